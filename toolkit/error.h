@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace toolkit {
+
+// A failure whose text is meant for the user: handlers let it travel to the
+// default error report, which shows what() as it stands.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The platform's short text for a failed file-system call: a few common codes
+// have fixed texts, every other one reads "I/O error <code>".
+std::string ioErrorText(int errorNumber);
+
+// The system's description of an error number, with trailing blanks and
+// periods cut off so that it can stand inside a longer sentence.
+std::string systemErrorDescription(int errorNumber);
+
+}  // namespace toolkit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+// Makes the folder the process's current directory. Throws toolkit::Error with
+// the platform's I/O error text when that fails; the current directory then
+// stays where it was.
+void enterFolder(const std::filesystem::path& folder);
+
+// The bare names (bytes, exactly as the file system holds them) of the files
+// in the folder that match the mask: folders and hidden files are left out,
+// read-only files are kept. Each pattern of the mask adds its matches in turn;
+// the result is sorted by sortFileNames(). Throws toolkit::Error when the
+// folder cannot be read.
+std::vector<std::string> listMatchingFiles(const std::filesystem::path& folder,
+                                           std::string_view mask);
+
+// Reads a file list the way the file list control does: enters the folder
+// first, then lists it.
+std::vector<std::string> readFileList(const std::filesystem::path& folder, std::string_view mask);
+
+// Ascending order without regard to case by the locale's collation; names the
+// collation finds equal (such as "A.txt" and "a.txt") keep a fixed order by
+// their bytes.
+void sortFileNames(std::vector<std::string>& names);
+
+// Whether a name counts as hidden on this platform.
+bool isHiddenName(std::string_view name);
+
+}  // namespace toolkit
