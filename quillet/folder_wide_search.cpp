@@ -1,0 +1,84 @@
+#include "folder_wide_search.h"
+
+#include <optional>
+
+#include "error.h"
+#include "expression_scan.h"
+#include "saved_copy.h"
+#include "search_texts.h"
+#include "upper_case.h"
+
+namespace quillet {
+namespace {
+
+AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
+                   const std::string& listedName, std::string_view line,
+                   const std::filesystem::path& outputFolder, bool& found) {
+  toolkit::MessageBoxes& boxes = window.boxes();
+  window.setLabel4Caption(std::string(line));
+  window.setLabel6Caption(listedName);
+  boxes.informationBox(texts::kFound + scan.expression());
+  found = true;
+  if (boxes.messageBox(texts::kSaveQuestion, " Znaleziono wyrazenie",
+                       toolkit::kYesNo | toolkit::kQuestionIcon) == toolkit::kResultYes) {
+    try {
+      saveCopy(window.memo1(), outputFolder, folderWideCopyName(listedName, scan.expression()),
+               listedName);
+    } catch (...) {
+      boxes.messageBox(texts::kSaveFailed, texts::kSaveFailedCaption, toolkit::kOk);
+    }
+  }
+  const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,
+                                    toolkit::kYesNo | toolkit::kQuestionIcon);
+  return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
+}
+
+}  // namespace
+
+void searchFolder(MainWindowOperations& window, const std::filesystem::path& outputFolder,
+                  const FolderSearchHitObserver& observer) {
+  try {
+    const int files = window.fileListCount();
+    window.setGaugeMaxValue(files);
+    bool found = false;
+    // An empty list fails here, before anything is searched.
+    if (files <= 0) throw toolkit::Error("List index out of bounds (0)");
+    window.setLabel6Caption(window.fileListItem(0));
+    std::optional<ExpressionScan> scan;
+    TextView& view = window.memo1();
+    for (int f = 0; f < files; ++f) {
+      window.setGaugeProgress(f + 1);
+      const std::string listedName = window.fileListItem(f);
+      window.setLabel6Caption(listedName);
+      std::string expression = upperCased(window.edit1Text());
+      if (!scan || scan->expression() != expression) scan.emplace(std::move(expression));
+      view.load(listedName);
+      view.upperCase();
+      const std::size_t lines = view.count();
+      for (std::size_t j = 0; j <= lines; ++j) {
+        const std::string_view line = view.get(j);
+        const AfterHit answer = scan->scanLine(line, [&](std::size_t position) {
+          if (observer) observer({listedName, j, position, line});
+          return reportHit(window, *scan, listedName, line, outputFolder, found);
+        });
+        if (answer == AfterHit::kStop) break;
+      }
+      window.setLabel4Caption({});
+      window.setLabel6Caption({});
+      view.clear();
+      window.focusEdit1();
+    }
+    if (!found) {
+      window.boxes().informationBox(texts::kNotFound + scan->expression());
+      window.setLabel4Caption({});
+      window.setLabel6Caption({});
+    }
+  } catch (...) {
+    window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
+                              toolkit::kExclamationIcon);
+  }
+  window.setLabel4Caption({});
+  window.setLabel6Caption({});
+}
+
+}  // namespace quillet

@@ -1,0 +1,102 @@
+#include "saved_copy.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "error.h"
+#include "temp_folder.h"
+#include "whole_file.h"
+
+using namespace std::string_literals;
+
+TEST(SavedCopy, NamesAreMadeOfExpressionAndListedName) {
+  EXPECT_EQ(quillet::viewedFileCopyName("AB"), "AB - z pliku.txt");
+  EXPECT_EQ(quillet::viewedFileCopyName(""), " - z pliku.txt");
+  EXPECT_EQ(quillet::folderWideCopyName("notes.txt", "AB"), "notes.txt - AB.txt");
+}
+
+TEST(SavedCopy, PlainNamesOnly) {
+  EXPECT_TRUE(quillet::isPlainFileName("AB - z pliku.txt"));
+  EXPECT_TRUE(quillet::isPlainFileName(".. - z pliku.txt"));
+  EXPECT_TRUE(quillet::isPlainFileName("\xc5\xbc\xff.txt"));
+  EXPECT_FALSE(quillet::isPlainFileName(""));
+  EXPECT_FALSE(quillet::isPlainFileName("."));
+  EXPECT_FALSE(quillet::isPlainFileName(".."));
+  EXPECT_FALSE(quillet::isPlainFileName("../x - z pliku.txt"));
+  EXPECT_FALSE(quillet::isPlainFileName("a/b - z pliku.txt"));
+  EXPECT_FALSE(quillet::isPlainFileName("/etc/x.txt"));
+  EXPECT_FALSE(quillet::isPlainFileName("a\0/../b.txt"s));
+}
+
+class SavedCopyFile : public testing::Test {
+ protected:
+  SavedCopyFile() {
+    std::filesystem::create_directory(out);
+    view.setText("line one\nline two");
+  }
+  std::string read(const std::filesystem::path& path) { return toolkit::readWholeFile(path); }
+
+  TempFolder folder;
+  std::filesystem::path out = folder.path() / "sprawdzone";
+  quillet::TextView view;
+};
+
+TEST_F(SavedCopyFile, CreatesOrReplacesWithCrLfBreaks) {
+  quillet::saveCopy(view, out, "AB - z pliku.txt");
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), "line one\r\nline two");
+
+  folder.write("sprawdzone/AB - z pliku.txt", std::string(1000, 'z'));
+  view.setText("short\n");
+  quillet::saveCopy(view, out, "AB - z pliku.txt");
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), "short\r\n");
+}
+
+TEST_F(SavedCopyFile, NameOutsideTheFolderWritesNothing) {
+  EXPECT_THROW(quillet::saveCopy(view, out, "../x - z pliku.txt"), toolkit::Error);
+  EXPECT_THROW(quillet::saveCopy(view, out, "a/b - z pliku.txt"), toolkit::Error);
+  EXPECT_THROW(quillet::saveCopy(view, out, ".."), toolkit::Error);
+  std::filesystem::create_directory(out / "a");
+  EXPECT_THROW(quillet::saveCopy(view, out, "a/b - z pliku.txt"), toolkit::Error);
+  EXPECT_FALSE(folder.exists("x - z pliku.txt"));
+  EXPECT_FALSE(folder.exists("sprawdzone/a/b - z pliku.txt"));
+}
+
+TEST_F(SavedCopyFile, RefusesWhatIsNotAPlainWritableFile) {
+  const auto outside = folder.write("outside.txt", "untouched");
+  std::filesystem::create_symlink(outside, out / "link.txt");
+  EXPECT_THROW(quillet::saveCopy(view, out, "link.txt"), toolkit::Error);
+  std::filesystem::create_symlink(folder.path() / "dangling.txt", out / "dangling.txt");
+  EXPECT_THROW(quillet::saveCopy(view, out, "dangling.txt"), toolkit::Error);
+  EXPECT_FALSE(folder.exists("dangling.txt"));
+
+  folder.write("sprawdzone/locked.txt", "untouched");
+  folder.makeReadOnly("sprawdzone/locked.txt");
+  EXPECT_THROW(quillet::saveCopy(view, out, "locked.txt"), toolkit::Error);
+
+  std::filesystem::create_directory(out / "folder.txt");
+  EXPECT_THROW(quillet::saveCopy(view, out, "folder.txt"), toolkit::Error);
+
+  ASSERT_EQ(::mkfifo((out / "pipe.txt").c_str(), 0666), 0);
+  EXPECT_THROW(quillet::saveCopy(view, out, "pipe.txt"), toolkit::Error);
+
+  EXPECT_THROW(quillet::saveCopy(view, folder.path() / "missing", "x.txt"), toolkit::Error);
+
+  EXPECT_EQ(read(outside), "untouched");
+  EXPECT_EQ(read(out / "locked.txt"), "untouched");
+}
+
+TEST_F(SavedCopyFile, NeverWritesTheSearchedFile) {
+  const auto searched = folder.write("notes.txt", "original");
+  std::filesystem::create_hard_link(searched, out / "notes.txt - AB.txt");
+  EXPECT_THROW(quillet::saveCopy(view, out, "notes.txt - AB.txt", searched.string()),
+               toolkit::Error);
+  EXPECT_EQ(read(searched), "original");
+
+  folder.write("sprawdzone/other.txt - AB.txt", "old copy");
+  quillet::saveCopy(view, out, "other.txt - AB.txt", searched.string());
+  EXPECT_EQ(read(out / "other.txt - AB.txt"), "line one\r\nline two");
+}
