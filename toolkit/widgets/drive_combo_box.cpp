@@ -1,0 +1,72 @@
+#include "drive_combo_box.h"
+
+#include <QShowEvent>
+
+#include "display_text.h"
+#include "guarded.h"
+
+namespace fs = std::filesystem;
+
+namespace toolkit {
+namespace {
+
+QString entryText(const Volume& volume) {
+#ifdef _WIN32
+  // "c:" rather than "C:/", as drives are written there.
+  QString root = QString::fromStdWString(volume.root.native()).toLower();
+  while (root.endsWith(u'/') || root.endsWith(u'\\')) root.chop(1);
+#else
+  const QString root = displayText(volume.root.native());
+#endif
+  return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
+}
+
+fs::path currentFolder() {
+  std::error_code error;
+  const fs::path folder = fs::current_path(error);
+  return error ? fs::path("/") : folder;
+}
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+  setVolumes(mountedVolumes());
+  connect(this, &QComboBox::activated, this,
+          [this] { guarded([this] { toolkit::raise(onChange, this); }); });
+}
+
+void TDriveComboBox::setVolumes(std::vector<Volume> volumes) {
+  volumes_ = std::move(volumes);
+  clear();
+  for (const auto& volume : volumes_) addItem(entryText(volume));
+  setCurrentIndex(indexOfRoot(volumeRootOf(normalFolderPath(currentFolder()), volumes_)));
+}
+
+fs::path TDriveComboBox::drive() const {
+  const int index = currentIndex();
+  if (index < 0 || index >= int(volumes_.size())) return {};
+  return volumes_[std::size_t(index)].root;
+}
+
+void TDriveComboBox::setDrive(const fs::path& path) {
+  const int index = indexOfRoot(volumeRootOf(normalFolderPath(path), volumes_));
+  if (index < 0 || index == currentIndex()) return;
+  setCurrentIndex(index);
+  toolkit::raise(onChange, this);
+}
+
+void TDriveComboBox::showEvent(QShowEvent* event) {
+  QComboBox::showEvent(event);
+  if (shownBefore_ || event->spontaneous()) return;
+  shownBefore_ = true;
+  guarded([this] { toolkit::raise(onChange, this); });
+}
+
+int TDriveComboBox::indexOfRoot(const fs::path& root) const {
+  for (std::size_t i = 0; i < volumes_.size(); ++i) {
+    if (volumes_[i].root == root) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace toolkit

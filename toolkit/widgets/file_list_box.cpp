@@ -1,0 +1,234 @@
+#include "file_list_box.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "browser_item_delegate.h"
+#include "display_text.h"
+#include "error.h"
+#include "file_list_reader.h"
+#include "guarded.h"
+#include "volumes.h"
+
+namespace fs = std::filesystem;
+
+namespace toolkit {
+
+// The names as bytes; only their picture is text.
+class FileNamesModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  const std::vector<std::string>& names() const { return names_; }
+
+  void setNames(std::vector<std::string> names) {
+    beginResetModel();
+    names_ = std::move(names);
+    endResetModel();
+  }
+
+  // Removes each run of equal entries with one notice to the view, so that a
+  // removal costs one move of the entries behind it.
+  void removeName(const std::string& name) {
+    auto runEnd = names_.end();
+    while (true) {
+      const auto found = std::find(std::make_reverse_iterator(runEnd), names_.rend(), name);
+      if (found == names_.rend()) return;
+      runEnd = found.base();
+      auto runBegin = std::prev(runEnd);
+      while (runBegin != names_.begin() && *std::prev(runBegin) == name) --runBegin;
+      const int first = int(runBegin - names_.begin());
+      beginRemoveRows({}, first, int(runEnd - names_.begin()) - 1);
+      runEnd = names_.erase(runBegin, runEnd);
+      endRemoveRows();
+    }
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : int(names_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(names_.size())) return {};
+    return displayText(names_[std::size_t(index.row())]);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+namespace {
+
+constexpr int kDefaultRowHeight = 16;
+
+fs::path currentFolder() {
+  std::error_code error;
+  const fs::path folder = fs::current_path(error);
+  return error ? fs::path("/") : folder;
+}
+
+bool isSameFolder(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+  return QString::fromStdWString(a.native())
+             .compare(QString::fromStdWString(b.native()), Qt::CaseInsensitive) == 0;
+#else
+  return a == b;  // Linux folder names differ by case
+#endif
+}
+
+// Like readFileList, but a folder entered and then found unreadable does not
+// stay the current directory.
+std::vector<std::string> readList(const fs::path& folder, const std::string& mask) {
+  std::error_code error;
+  const fs::path previous = fs::current_path(error);
+  try {
+    return readFileList(folder, mask);
+  } catch (...) {
+    std::error_code ignored;
+    if (!error) fs::current_path(previous, ignored);
+    throw;
+  }
+}
+
+}  // namespace
+
+TFileListBox::TFileListBox(QWidget* parent)
+    : QListView(parent),
+      model_(new FileNamesModel(this)),
+      delegate_(new BrowserItemDelegate(kDefaultRowHeight, this)),
+      directory_(normalFolderPath(currentFolder())) {
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setUniformItemSizes(true);
+  setEditTriggers(NoEditTriggers);
+  setSelectionMode(SingleSelection);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { selectionTouched_ = true; });
+  connect(this, &QListView::clicked, this, [this] { userSelected(); });
+}
+
+void TFileListBox::setDirectory(const fs::path& folder) {
+  const fs::path target = normalFolderPath(folder);
+  if (isSameFolder(target, directory_)) return;
+  if (!readBefore_) {
+    directory_ = target;
+    return;
+  }
+  auto names = readList(target, mask_);
+  directory_ = target;
+  showNames(std::move(names));
+}
+
+void TFileListBox::setMask(const std::string& mask) {
+  if (mask == mask_) return;
+  if (!readBefore_) {
+    mask_ = mask;
+    return;
+  }
+  auto names = readList(directory_, mask);
+  mask_ = mask;
+  showNames(std::move(names));
+}
+
+void TFileListBox::update() { showNames(readList(directory_, mask_)); }
+
+int TFileListBox::count() {
+  readIfNeverRead();
+  return model_->rowCount({});
+}
+
+const std::string& TFileListBox::item(int index) {
+  readIfNeverRead();
+  if (index < 0 || index >= model_->rowCount({})) {
+    throw Error("List index out of bounds (" + std::to_string(index) + ")");
+  }
+  return model_->names()[std::size_t(index)];
+}
+
+const std::vector<std::string>& TFileListBox::items() {
+  readIfNeverRead();
+  return model_->names();
+}
+
+void TFileListBox::removeEntries(const std::string& name) {
+  model_->removeName(name);
+  selectionModel()->clear();
+  change();
+}
+
+bool TFileListBox::multiSelect() const { return selectionMode() == ExtendedSelection; }
+
+void TFileListBox::setMultiSelect(bool multiSelect) {
+  setSelectionMode(multiSelect ? ExtendedSelection : SingleSelection);
+}
+
+int TFileListBox::itemIndex() const {
+  if (multiSelect()) return currentIndex().row();
+  const auto selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+bool TFileListBox::isSelected(int index) const {
+  return selectionModel()->isSelected(model_->index(index));
+}
+
+std::string TFileListBox::fileName() const {
+  const int index = itemIndex();
+  if (index < 0 || !isSelected(index)) return {};
+  std::string path = directory_.string();
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+    path += char(fs::path::preferred_separator);
+  }
+  return path + model_->names()[std::size_t(index)];
+}
+
+int TFileListBox::rowHeight() const { return delegate_->rowHeight(); }
+
+void TFileListBox::setRowHeight(int pixels) {
+  delegate_->setRowHeight(pixels);
+  scheduleDelayedItemsLayout();
+}
+
+void TFileListBox::showEvent(QShowEvent* event) {
+  QListView::showEvent(event);
+  if (!readBefore_ && !event->spontaneous()) guarded([this] { update(); });
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+  selectionTouched_ = false;
+  QListView::keyPressEvent(event);
+  if (selectionTouched_) userSelected();
+}
+
+void TFileListBox::focusInEvent(QFocusEvent* event) {
+  QListView::focusInEvent(event);
+  // With nothing selected the first arrow key selects the first entry, not the
+  // second one after a focus frame Qt put on the first.
+  if (!multiSelect() && !selectionModel()->hasSelection()) selectionModel()->clearCurrentIndex();
+}
+
+void TFileListBox::readIfNeverRead() {
+  if (!readBefore_) update();
+}
+
+void TFileListBox::showNames(std::vector<std::string> names) {
+  model_->setNames(std::move(names));
+  readBefore_ = true;
+  change();
+}
+
+void TFileListBox::change() {
+  indexAtLastChange_ = itemIndex();
+  toolkit::raise(onChange, this);
+}
+
+void TFileListBox::userSelected() {
+  guarded([this] {
+    toolkit::raise(onClick, this);
+    if (itemIndex() != indexAtLastChange_) change();
+  });
+}
+
+}  // namespace toolkit

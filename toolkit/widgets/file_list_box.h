@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QListView>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "event_handler.h"
+
+namespace toolkit {
+
+class BrowserItemDelegate;
+class FileNamesModel;
+
+// The file list: the bare names (bytes) of the files in its folder that match
+// its mask, read by toolkit::readFileList, which also makes the folder the
+// current directory. It starts in the current directory with mask "*.*" and
+// is first read as it is first shown or when its entries are first asked for;
+// until then setDirectory and setMask only store their value.
+class TFileListBox : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit TFileListBox(QWidget* parent = nullptr);
+
+  const std::filesystem::path& directory() const { return directory_; }
+  // Switches to the folder and re-reads; nothing when it is the same folder
+  // (without regard to case on Windows). On failure throws toolkit::Error and
+  // keeps the folder, the entries and the current directory.
+  void setDirectory(const std::filesystem::path& folder);
+
+  const std::string& mask() const { return mask_; }
+  // Stores a different mask (compared exactly) and re-reads; on failure throws
+  // and keeps the old mask and entries.
+  void setMask(const std::string& mask);
+
+  // Re-reads the list now and raises onChange. Throws toolkit::Error when the
+  // folder cannot be entered or read, keeping the old entries. (QWidget's
+  // repaint() redraws without reading.)
+  using QListView::update;
+  void update();
+
+  // The entries, read first when the list was never read.
+  int count();
+  // Throws toolkit::Error "List index out of bounds (<index>)" outside 0..count()-1.
+  const std::string& item(int index);
+  const std::vector<std::string>& items();
+
+  // Removes every entry with this name without looking at the disk, then
+  // raises onChange as a re-read would: what the list shows after a file was
+  // deleted, without reading the whole folder again.
+  void removeEntries(const std::string& name);
+
+  // Single selection (the default) or extended multiple selection: a click
+  // selects one entry, Ctrl+click toggles one, Shift+click selects a range.
+  bool multiSelect() const;
+  void setMultiSelect(bool multiSelect);
+
+  // The entry that counts as chosen: the selected one with single selection,
+  // the focused one (selected or not) with multiple selection; -1 for none.
+  int itemIndex() const;
+  bool isSelected(int index) const;
+  // The chosen entry's path: folder, a separator unless the folder ends with
+  // one, and the name; empty when the chosen entry is not selected or there
+  // is none.
+  std::string fileName() const;
+
+  int rowHeight() const;
+  void setRowHeight(int pixels);
+
+  // onChange: after every reading (and removeEntries), and after onClick when
+  // the chosen entry differs from the one at the last onChange. onClick: each
+  // selection by the user, by mouse or keyboard. User events run guarded.
+  EventHandler onChange;
+  EventHandler onClick;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void readIfNeverRead();
+  void showNames(std::vector<std::string> names);
+  void change();
+  void userSelected();
+
+  FileNamesModel* model_;
+  BrowserItemDelegate* delegate_;
+  std::filesystem::path directory_;
+  std::string mask_ = "*.*";
+  bool readBefore_ = false;
+  int indexAtLastChange_ = -1;
+  bool selectionTouched_ = false;
+};
+
+}  // namespace toolkit
