@@ -1,0 +1,94 @@
+#include "busy_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+#include "button.h"
+#include "form.h"
+#include "label.h"
+#include "modal_driver.h"
+#include "qt_message_boxes.h"
+#include "window_layout.h"
+
+namespace toolkit {
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+class BusyScopeTest : public testing::Test {
+ protected:
+  BusyScopeTest() {
+    place(button_, 8, 8, 75, 25);
+    place(label_, 8, 40, 100, 13);
+    button_->onClick = [this](QObject*) { ++clicks_; };
+    form_.show();
+    QCoreApplication::processEvents();
+    label_->installEventFilter(&labelPaints_);
+  }
+
+  TForm form_;
+  TButton* button_ = new TButton(&form_);
+  TLabel* label_ = new TLabel(&form_);
+  PaintCounter labelPaints_;
+  int clicks_ = 0;
+};
+
+TEST_F(BusyScopeTest, InputAndClosingAreIgnoredWhileBusyNestedScopesIncluded) {
+  {
+    BusyScope busy;
+    { BusyScope nested; }
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QTest::keyClick(button_, Qt::Key_Space);
+    EXPECT_FALSE(form_.close());
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(clicks_, 0);
+  }
+  EXPECT_FALSE(BusyScope::active());
+  QTest::mouseClick(button_, Qt::LeftButton);
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(BusyScopeTest, RefreshLetsPendingPaintsRunAtMostOncePerInterval) {
+  BusyScope busy;
+  label_->setCaption("1");
+  BusyScope::refreshNow();
+  EXPECT_GE(labelPaints_.paints, 1);
+
+  labelPaints_.paints = 0;
+  const auto start = std::chrono::steady_clock::now();
+  label_->setCaption("2");
+  BusyScope::refresh();
+  if (std::chrono::steady_clock::now() - start < BusyScope::kRefreshInterval) {
+    EXPECT_EQ(labelPaints_.paints, 0) << "refreshed again too soon";
+  }
+  std::this_thread::sleep_for(BusyScope::kRefreshInterval);
+  BusyScope::refresh();
+  EXPECT_GE(labelPaints_.paints, 1);
+}
+
+TEST_F(BusyScopeTest, AMessageBoxOpenedWhileBusyTakesMouseAndKeys) {
+  BusyScope busy;
+  QtMessageBoxes boxes("Quillet");
+  whenModalShown([](QWidget& modal) {
+    QTest::mouseClick(dynamic_cast<QMessageBox&>(modal).button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  EXPECT_EQ(boxes.messageBox(" Znalezc nastepne ?", " Znaleziono", 36), kResultYes);
+  whenModalShown([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
+  boxes.informationBox(" Znaleziono : AB");  // returns only once Esc closed it
+  QTest::mouseClick(button_, Qt::LeftButton);
+  EXPECT_EQ(clicks_, 0);
+}
+
+}  // namespace
+}  // namespace toolkit

@@ -1,0 +1,64 @@
+#include "label.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include "program_font.h"
+#include "window_layout.h"
+
+namespace toolkit {
+namespace {
+
+int advance(const TLabel& label, const QString& text) {
+  return QFontMetrics(label.font()).horizontalAdvance(text);
+}
+
+TEST(TLabel, AutoSizedItTakesItsTextsWidthAndKeepsItsHeight) {
+  TLabel label;
+  label.setFont(programFont());
+  place(&label, 8, 144, 92, 13);
+  label.setCaption("Plikow w katalogu :");
+  EXPECT_EQ(label.geometry(), QRect(8, 144, advance(label, "Plikow w katalogu :"), 13));
+  label.setCaption("7");
+  EXPECT_EQ(label.size(), QSize(advance(label, "7"), 13));
+  label.show();
+  place(&label, 8, 144, 92, 13);  // nor does a width it is placed with
+  EXPECT_EQ(label.width(), advance(label, "7"));
+}
+
+TEST(TLabel, WithoutAutoSizeItKeepsItsWidth) {
+  TLabel label;
+  label.setAutoSize(false);
+  place(&label, 16, 456, 481, 13);
+  label.setCaption("...");
+  EXPECT_EQ(label.width(), 481);
+  label.setCaption(std::string(200, 'W'));
+  EXPECT_EQ(label.width(), 481);
+}
+
+// The rightmost column holding ink.
+int inkRight(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (qGray(image.pixel(x, y)) < 128) return x;
+    }
+  }
+  return -1;
+}
+
+TEST(TLabel, ShowsTheCaptionAsItStandsNeverAsMarkupAndKeepsItsBytes) {
+  TLabel label;
+  label.setFont(programFont());
+  label.resize(10, 13);
+  label.setCaption("<b>x</b> \xb9");  // a Windows-1250 byte, as a file line may hold
+  EXPECT_EQ(label.caption(), "<b>x</b> \xb9");
+  QImage image(label.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  label.render(&image);
+  EXPECT_GT(inkRight(image), advance(label, "<b>x</b>"));
+}
+
+}  // namespace
+}  // namespace toolkit

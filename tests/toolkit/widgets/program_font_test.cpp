@@ -1,0 +1,29 @@
+#include "program_font.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QWidget>
+
+namespace toolkit {
+namespace {
+
+TEST(ProgramFont, NimbusSansAtElevenPixelsIsInstalledAndUsed) {
+  QWidget window;
+  window.setFont(programFont());
+  EXPECT_EQ(fontFamilyInUse(window).toStdString(), "Nimbus Sans");
+  EXPECT_EQ(QFontInfo(window.font()).pixelSize(), 11);
+  EXPECT_FALSE(QFontInfo(window.font()).bold());
+}
+
+TEST(ProgramFont, AboutFontIsComicNeueOfTheGivenSizeAndWeight) {
+  for (const auto& [pixelSize, bold] : {std::pair{35, true}, std::pair{29, false}}) {
+    const QFontInfo used(aboutFont(pixelSize, bold));
+    EXPECT_EQ(fontFamilyInUse(aboutFont(pixelSize, bold)).toStdString(), "Comic Neue");
+    EXPECT_EQ(used.pixelSize(), pixelSize);
+    EXPECT_EQ(used.bold(), bold);
+  }
+}
+
+}  // namespace
+}  // namespace toolkit

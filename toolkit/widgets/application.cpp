@@ -1,0 +1,71 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <stdexcept>
+
+#include "application_title.h"
+#include "default_error_report.h"
+#include "program_font.h"
+
+namespace toolkit {
+namespace {
+
+Application* instance = nullptr;
+
+std::unique_ptr<QApplication> qApplicationUnlessRunning(int& argc, char** argv) {
+  if (QCoreApplication::instance()) return nullptr;
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+std::string programPath(int argc, char** argv) { return argc > 0 && argv[0] ? argv[0] : ""; }
+
+}  // namespace
+
+Application::Application(int& argc, char** argv)
+    : ownedQApplication_(qApplicationUnlessRunning(argc, argv)),
+      title_(applicationTitle(programPath(argc, argv))),
+      realBoxes_(title_),
+      previousFont_(QApplication::font()),
+      previousInstance_(instance) {
+  instance = this;
+  // The application name, not the display name: on X11 a display name would
+  // be appended to every window's caption.
+  QCoreApplication::setApplicationName(QString::fromLocal8Bit(title_));
+  QApplication::setFont(programFont());
+  previousReporter_ = setErrorReporter(
+      [](const std::string& message) { showDefaultErrorReport(messageBoxes(), title(), message); });
+}
+
+Application::~Application() {
+  setErrorReporter(std::move(previousReporter_));
+  QApplication::setFont(previousFont_);
+  instance = previousInstance_;
+}
+
+Application& Application::current() {
+  if (!instance) throw std::logic_error("toolkit::Application used before it was created");
+  return *instance;
+}
+
+const std::string& Application::title() { return current().title_; }
+
+MessageBoxes& Application::messageBoxes() {
+  Application& application = current();
+  if (application.scriptedBoxes_) return *application.scriptedBoxes_;
+  return application.realBoxes_;
+}
+
+MessageBoxes* Application::setMessageBoxes(MessageBoxes* boxes) {
+  return std::exchange(current().scriptedBoxes_, boxes);
+}
+
+int Application::run(QWidget& mainWindow) {
+  current();
+  mainWindow.show();
+  return QApplication::exec();
+}
+
+void Application::terminate() { QCoreApplication::exit(0); }
+
+}  // namespace toolkit

@@ -1,0 +1,116 @@
+#include "busy_scope.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QShortcut>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+
+namespace toolkit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool isUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The top-level window an event's receiver belongs to, when it has one.
+QObject* topLevelOf(QObject* receiver) {
+  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+  if (auto* shortcut = qobject_cast<QShortcut*>(receiver)) return topLevelOf(shortcut->parent());
+  if (auto* window = qobject_cast<QWindow*>(receiver)) {
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+      if (topLevel->windowHandle() == window) return topLevel;
+    }
+    return window;
+  }
+  return nullptr;
+}
+
+class InputFilter : public QObject {
+ public:
+  explicit InputFilter(QWidget* modalAtStart) : modalAtStart_(modalAtStart) {}
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!isUserInput(event->type())) return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != modalAtStart_ && topLevelOf(receiver) == modal) return false;
+    // Swallowed close events must also be refused, or the window closes.
+    if (event->type() == QEvent::Close) event->ignore();
+    return true;
+  }
+
+ private:
+  QWidget* modalAtStart_ = nullptr;
+};
+
+struct BusyState {
+  int depth = 0;
+  std::unique_ptr<InputFilter> filter;  // while the outermost scope lives
+  Clock::time_point lastRefresh;
+};
+
+BusyState& state() {
+  static BusyState busy;
+  return busy;
+}
+
+void processPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  state().lastRefresh = Clock::now();
+}
+
+}  // namespace
+
+BusyScope::BusyScope() {
+  BusyState& busy = state();
+  if (busy.depth++ > 0) return;
+  busy.filter = std::make_unique<InputFilter>(QApplication::activeModalWidget());
+  busy.lastRefresh = Clock::now();
+  QCoreApplication::instance()->installEventFilter(busy.filter.get());
+}
+
+BusyScope::~BusyScope() {
+  BusyState& busy = state();
+  if (--busy.depth > 0) return;
+  processPendingEvents();
+  busy.filter.reset();
+}
+
+void BusyScope::refresh() {
+  BusyState& busy = state();
+  if (busy.depth == 0) return;
+  if (Clock::now() - busy.lastRefresh < kRefreshInterval) return;
+  processPendingEvents();
+}
+
+void BusyScope::refreshNow() {
+  if (state().depth > 0) processPendingEvents();
+}
+
+bool BusyScope::active() { return state().depth > 0; }
+
+}  // namespace toolkit

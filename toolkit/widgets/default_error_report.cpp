@@ -1,0 +1,12 @@
+#include "default_error_report.h"
+
+#include "error_report.h"
+
+namespace toolkit {
+
+void showDefaultErrorReport(MessageBoxes& boxes, const std::string& applicationTitle,
+                            const std::string& message) {
+  boxes.messageBox(errorReportText(message), applicationTitle, kOk | kStopIcon);
+}
+
+}  // namespace toolkit

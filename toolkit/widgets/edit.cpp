@@ -1,0 +1,13 @@
+#include "edit.h"
+
+#include "display_text.h"
+
+namespace toolkit {
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+std::string TEdit::textBytes() const { return text().toUtf8().toStdString(); }
+
+void TEdit::setTextBytes(std::string_view bytes) { setText(toolkit::displayText(bytes)); }
+
+}  // namespace toolkit

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLabel>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// A one-line caption. Auto-sized (the default), it takes the width of its
+// text in its own font, keeping its height, whenever its caption or font
+// changes and whenever it is resized while shown (a hidden label placed
+// after its caption is set keeps the placed width until it is shown, so
+// place it first). Otherwise its width stays and longer text is cut off. The
+// text is shown as it stands: no word wrap, no markup, no access keys.
+class TLabel : public QLabel {
+ public:
+  explicit TLabel(QWidget* parent = nullptr);
+
+  // The caption as bytes, shown through displayText().
+  void setCaption(std::string_view bytes);
+  const std::string& caption() const { return caption_; }
+
+  void setAutoSize(bool autoSize);
+  bool autoSize() const { return autoSize_; }
+
+  // The width the caption needs in the label's font.
+  int textWidth() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fitToText();
+
+  std::string caption_;
+  bool autoSize_ = true;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,92 @@
+#include "qt_message_boxes.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <utility>
+
+#include "display_text.h"
+
+namespace toolkit {
+namespace {
+
+constexpr int kResultCancel = 2;
+constexpr int kResultRetry = 4;
+
+struct ButtonSet {
+  QMessageBox::StandardButtons buttons;
+  int closedResult;  // what closing the box without a button answers
+};
+
+ButtonSet buttonsFor(int flags) {
+  switch (flags & 0x0F) {
+    case 1:
+      return {QMessageBox::Ok | QMessageBox::Cancel, kResultCancel};
+    case 3:
+      return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kResultCancel};
+    case 4:
+      return {QMessageBox::Yes | QMessageBox::No, kResultNo};
+    case 5:
+      return {QMessageBox::Retry | QMessageBox::Cancel, kResultCancel};
+    default:
+      return {QMessageBox::Ok, kResultOk};
+  }
+}
+
+QMessageBox::Icon iconFor(int flags) {
+  switch (flags & 0xF0) {
+    case 0x10:
+      return QMessageBox::Critical;
+    case 0x20:
+      return QMessageBox::Question;
+    case 0x30:
+      return QMessageBox::Warning;
+    case 0x40:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+int resultOf(QMessageBox::StandardButton button, int closedResult) {
+  switch (button) {
+    case QMessageBox::Ok:
+      return kResultOk;
+    case QMessageBox::Cancel:
+      return kResultCancel;
+    case QMessageBox::Retry:
+      return kResultRetry;
+    case QMessageBox::Yes:
+      return kResultYes;
+    case QMessageBox::No:
+      return kResultNo;
+    default:
+      return closedResult;
+  }
+}
+
+}  // namespace
+
+QtMessageBoxes::QtMessageBoxes(std::string informationCaption)
+    : informationCaption_(std::move(informationCaption)) {}
+
+int QtMessageBoxes::messageBox(const std::string& text, const std::string& caption, int flags) {
+  const ButtonSet set = buttonsFor(flags);
+  QMessageBox box(iconFor(flags), displayText(caption), displayText(text), set.buttons);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  return clicked ? resultOf(box.standardButton(clicked), set.closedResult) : set.closedResult;
+}
+
+void QtMessageBoxes::informationBox(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, displayText(informationCaption_), displayText(text),
+                  QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace toolkit
