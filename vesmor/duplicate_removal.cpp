@@ -1,0 +1,241 @@
+#include "duplicate_removal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "error.h"
+#include "surviving_entries.h"
+#include "verified_deletion.h"
+
+namespace vesmor {
+namespace {
+
+[[noreturn]] void throwListChanged() {
+  throw toolkit::Error("The file list no longer matches the folder");
+}
+
+// The state of one pass. Positions are those of the file list; entries are
+// the list's entries as the pass found them, by their index then. A name
+// usually has one entry, but may have two when the mask lists it twice.
+class Pass {
+ public:
+  Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
+       TextLoader& candidateLoader);
+  int run();
+
+ private:
+  using Members = std::vector<std::uint32_t>;  // entry indices in list order
+
+  std::uint64_t fingerprintOf(std::uint32_t name);
+  void regroup(std::uint32_t name, std::uint64_t fingerprint);
+  void walkCandidates(const Members& members, std::uint32_t referenceName,
+                      std::uint64_t referenceFingerprint, bool checkEach);
+  void compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName);
+  void record(std::uint32_t name, const FileSignature& signature, std::string_view text);
+  void dropName(std::uint32_t name);
+
+  PassOperations& ops_;
+  TextFingerprints& fingerprints_;
+  TextLoader& referenceLoader_;
+  TextLoader& candidateLoader_;
+
+  SurvivingEntries list_;
+  std::vector<std::uint32_t> nameOfEntry_;
+  std::vector<std::int32_t> nextEntryOfSameName_;  // -1 ends the chain
+
+  std::vector<TextFingerprints::File*> files_;  // by name
+  std::vector<std::int32_t> firstEntry_;
+  std::vector<std::uint32_t> survivingEntries_;
+  std::vector<bool> grouped_;
+  std::vector<std::uint64_t> groupedUnder_;
+
+  // Entries whose names have a fingerprint in this pass, by fingerprint. Dead
+  // entries stay until the group is walked.
+  std::unordered_map<std::uint64_t, Members> groups_;
+  std::size_t ungroupedEntries_ = 0;
+  int deleted_ = 0;
+};
+
+Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
+           TextLoader& candidateLoader)
+    : ops_(ops),
+      fingerprints_(fingerprints),
+      referenceLoader_(referenceLoader),
+      candidateLoader_(candidateLoader) {
+  fingerprints_.beginPass();
+  const int count = std::max(ops_.fileCount(), 0);
+  list_ = SurvivingEntries(static_cast<std::size_t>(count));
+  nameOfEntry_.resize(count);
+  nextEntryOfSameName_.assign(count, -1);
+  std::unordered_map<const TextFingerprints::File*, std::uint32_t> nameIds;
+  nameIds.reserve(count);
+  std::vector<std::int32_t> lastEntry;
+  for (int entry = 0; entry < count; ++entry) {
+    TextFingerprints::File& file = fingerprints_.file(ops_.fileName(entry));
+    auto [it, added] = nameIds.try_emplace(&file, static_cast<std::uint32_t>(files_.size()));
+    const std::uint32_t name = it->second;
+    if (added) {
+      files_.push_back(&file);
+      firstEntry_.push_back(entry);
+      lastEntry.push_back(entry);
+      survivingEntries_.push_back(0);
+    } else {
+      nextEntryOfSameName_[lastEntry[name]] = entry;
+      lastEntry[name] = entry;
+    }
+    nameOfEntry_[entry] = name;
+    ++survivingEntries_[name];
+  }
+  grouped_.assign(files_.size(), false);
+  groupedUnder_.assign(files_.size(), 0);
+  ungroupedEntries_ = static_cast<std::size_t>(count);
+}
+
+int Pass::run() {
+  int last = static_cast<int>(list_.size()) - 1;
+  int reference = -1;
+  if (reference >= last) {
+    ops_.setGaugeProgress(ops_.gaugeMaxValue());
+    return 0;
+  }
+  do {
+    ++reference;
+    const std::uint32_t referenceName = nameOfEntry_[list_.indexAt(reference)];
+    const std::string& name = *files_[referenceName]->name;
+    if (ops_.fileName(reference) != name) throwListChanged();
+    ops_.setLabel3Caption("Nr : " + std::to_string(reference + 1) + " - " + name);
+    ops_.showReferenceFile(name);
+    const std::uint64_t referenceFingerprint = fingerprintOf(referenceName);
+
+    // Memo2 is loaded (and cleared again) for every entry of another name
+    // that the walk reaches, and it reaches one whenever there is one.
+    const bool comparesAny = list_.size() > survivingEntries_[referenceName];
+    if (ungroupedEntries_ > 0) {
+      // Some files have no fingerprint in this pass yet: walk every position,
+      // loading as the walk goes, so that a file that cannot be loaded fails
+      // where a walk that loads every candidate would fail.
+      Members everyone;
+      everyone.reserve(list_.size());
+      for (std::uint32_t entry = 0; entry < nameOfEntry_.size(); ++entry) {
+        if (list_.contains(entry)) everyone.push_back(entry);
+      }
+      walkCandidates(everyone, referenceName, referenceFingerprint, true);
+    } else {
+      // Only entries with the reference's fingerprint can be deleted; the walk
+      // passes over the others without an effect.
+      const Members sameFingerprint = groups_[referenceFingerprint];
+      walkCandidates(sameFingerprint, referenceName, referenceFingerprint, false);
+    }
+    if (comparesAny) ops_.clearMemo2();
+    ops_.clearMemo1();
+    ops_.setGaugeProgress(reference);
+    last = static_cast<int>(list_.size()) - 1;
+  } while (reference < last);
+  ops_.setGaugeProgress(ops_.gaugeMaxValue());
+  return deleted_;
+}
+
+// The candidate loop of one turn, over the entries that matter, in list order.
+// The loop's position only moves forward, one place per step, while a
+// deletion moves every later entry one place back; so an entry is reached
+// unless it has moved onto a position the loop has already passed (the one
+// that moves into a deleted entry's place).
+void Pass::walkCandidates(const Members& members, std::uint32_t referenceName,
+                          std::uint64_t referenceFingerprint, bool checkEach) {
+  std::int64_t candidate = -1;
+  for (const std::uint32_t entry : members) {
+    if (!list_.contains(entry)) continue;
+    const auto position = static_cast<std::int64_t>(list_.positionOf(entry));
+    if (position <= candidate) continue;
+    candidate = position;
+    const std::uint32_t name = nameOfEntry_[entry];
+    if (name == referenceName) continue;  // the reference is known by its name
+    const std::uint64_t fingerprint = checkEach ? fingerprintOf(name) : groupedUnder_[name];
+    if (fingerprint == referenceFingerprint) compareAndDelete(referenceName, name);
+  }
+}
+
+void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName) {
+  const std::string& candidate = *files_[candidateName]->name;
+  VerifiedTexts seen;
+  const DeletionOutcome outcome = deleteIfSameText(*files_[referenceName]->name, candidate,
+                                                   referenceLoader_, candidateLoader_, seen);
+  record(referenceName, seen.referenceSignature, seen.referenceText);
+  if (outcome != DeletionOutcome::kDeleted) {
+    // A refused deletion leaves the list as it was. Texts that differ after
+    // all mean a file changed: its new fingerprint counts from now on.
+    record(candidateName, seen.candidateSignature, seen.candidateText);
+    return;
+  }
+  ++deleted_;
+  dropName(candidateName);
+  ops_.fileDeleted(candidate);
+  if (ops_.fileCount() != static_cast<int>(list_.size())) throwListChanged();
+}
+
+std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
+  TextFingerprints::File& file = *files_[name];
+  if (grouped_[name] && fingerprints_.checkedThisPass(file)) return groupedUnder_[name];
+  const std::uint64_t fingerprint = fingerprints_.check(file, candidateLoader_);
+  regroup(name, fingerprint);
+  return fingerprint;
+}
+
+void Pass::record(std::uint32_t name, const FileSignature& signature, std::string_view text) {
+  TextFingerprints::File& file = *files_[name];
+  fingerprints_.record(file, signature, text);
+  regroup(name, file.fingerprint);
+}
+
+void Pass::regroup(std::uint32_t name, std::uint64_t fingerprint) {
+  if (grouped_[name]) {
+    if (groupedUnder_[name] == fingerprint) return;
+    Members& old = groups_[groupedUnder_[name]];
+    for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+      const auto at = std::find(old.begin(), old.end(), static_cast<std::uint32_t>(entry));
+      if (at != old.end()) old.erase(at);
+    }
+  } else {
+    ungroupedEntries_ -= survivingEntries_[name];
+  }
+  Members& group = groups_[fingerprint];
+  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+    const auto index = static_cast<std::uint32_t>(entry);
+    group.insert(std::upper_bound(group.begin(), group.end(), index), index);
+  }
+  grouped_[name] = true;
+  groupedUnder_[name] = fingerprint;
+}
+
+void Pass::dropName(std::uint32_t name) {
+  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+    if (!list_.contains(entry)) continue;
+    list_.erase(entry);
+    --survivingEntries_[name];
+    if (!grouped_[name]) --ungroupedEntries_;
+  }
+}
+
+}  // namespace
+
+int DuplicateRemoval::runPass(PassOperations& ops) {
+  return Pass(ops, fingerprints_, referenceLoader_, candidateLoader_).run();
+}
+
+void DuplicateRemoval::runFirstPass(PassOperations& ops) {
+  fingerprints_.clear();
+  runPass(ops);
+}
+
+void DuplicateRemoval::runSecondPass(PassOperations& ops) {
+  struct Forget {
+    TextFingerprints& fingerprints;
+    ~Forget() { fingerprints.clear(); }
+  } forget{fingerprints_};
+  while (runPass(ops) > 0) {
+  }
+}
+
+}  // namespace vesmor

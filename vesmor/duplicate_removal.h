@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pass_operations.h"
+#include "text_fingerprints.h"
+#include "text_loader.h"
+
+namespace vesmor {
+
+// Vesmor's work: in the listed files of the current folder, delete all files
+// of each text but one. The window keeps one instance and binds it to its
+// buttons:
+//
+//   void TForm1::Button1Click() { removal.runFirstPass(ops); Button2->click(); }
+//   void TForm1::Button2Click() { removal.runSecondPass(ops); }
+//
+// A pass walks the list exactly as the window's passes always have (the order
+// of deletions, Label3's captions and Gauge1's values follow from that walk),
+// but reads each file at most once for comparison: it compares fingerprints
+// of the files' texts, and loads both files again right before each deletion
+// to make sure they are still equal. A file that cannot be loaded when needed
+// ends the pass with toolkit::Error; what was deleted before stays deleted.
+class DuplicateRemoval {
+ public:
+  // Button1Click's pass, over the list as last read.
+  void runFirstPass(PassOperations& ops);
+
+  // Button2Click's work: the second pass over the list as the first pass left
+  // it, then one more pass after every pass that deleted a file, so that in
+  // the end each text has one file left, or only read-only files.
+  void runSecondPass(PassOperations& ops);
+
+ private:
+  // One pass; returns the number of files it deleted.
+  int runPass(PassOperations& ops);
+
+  // Fingerprints are kept for the passes of one click only.
+  TextFingerprints fingerprints_;
+  TextLoader referenceLoader_;
+  TextLoader candidateLoader_;
+};
+
+}  // namespace vesmor
