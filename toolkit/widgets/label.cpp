@@ -40,6 +40,16 @@ void TLabel::resizeEvent(QResizeEvent* event) {
 
 void TLabel::fitToText() {
   if (autoSize_ && width() != textWidth()) resize(textWidth(), height());
+  fitLineInHeight();
+}
+
+void TLabel::fitLineInHeight() {
+  // The stored 13-pixel labels are lower than the program font's line (16
+  // pixels, most of it room above the capitals): centred, the line keeps its
+  // descenders and its accents inside the label.
+  const bool lowerThanLine = height() < QFontMetrics(font()).height();
+  const Qt::Alignment wanted = Qt::AlignLeft | (lowerThanLine ? Qt::AlignVCenter : Qt::AlignTop);
+  if (alignment() != wanted) setAlignment(wanted);
 }
 
 }  // namespace toolkit

@@ -11,7 +11,9 @@ namespace toolkit {
 // changes and whenever it is resized while shown (a hidden label placed
 // after its caption is set keeps the placed width until it is shown, so
 // place it first). Otherwise its width stays and longer text is cut off. The
-// text is shown as it stands: no word wrap, no markup, no access keys.
+// text is shown as it stands: no word wrap, no markup, no access keys. The
+// line is drawn from the top, or centred when the label is lower than its
+// font's line, so that descenders and accents stay inside.
 class TLabel : public QLabel {
  public:
   explicit TLabel(QWidget* parent = nullptr);
@@ -32,6 +34,7 @@ class TLabel : public QLabel {
 
  private:
   void fitToText();
+  void fitLineInHeight();
 
   std::string caption_;
   bool autoSize_ = true;

@@ -60,5 +60,43 @@ TEST(TLabel, ShowsTheCaptionAsItStandsNeverAsMarkupAndKeepsItsBytes) {
   EXPECT_GT(inkRight(image), advance(label, "<b>x</b>"));
 }
 
+// The first and last rows holding ink.
+std::pair<int, int> inkRows(const QImage& image) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 200) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  return {top, bottom};
+}
+
+QImage rendered(TLabel& label) {
+  QImage image(label.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  label.render(&image);
+  return image;
+}
+
+TEST(TLabel, ALabelLowerThanItsFontsLineKeepsDescendersAndAccentsWhole) {
+  for (const char* caption : {"Liczba plikow gjpqy,", "\xc5\x9a\xc5\xbb\xc3\x93 Zolw"}) {
+    SCOPED_TRACE(caption);
+    TLabel label;
+    label.setFont(programFont());
+    place(&label, 0, 0, 10, 40);
+    label.setCaption(caption);
+    const auto [tallTop, tallBottom] = inkRows(rendered(label));
+    ASSERT_GE(tallTop, 0);
+    label.resize(label.width(), 13);  // as the windows' labels are stored
+    const auto [top, bottom] = inkRows(rendered(label));
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(bottom - top, tallBottom - tallTop);
+  }
+}
+
 }  // namespace
 }  // namespace toolkit

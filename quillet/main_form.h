@@ -1,0 +1,117 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "bit_button.h"
+#include "button.h"
+#include "directory_list_box.h"
+#include "drive_combo_box.h"
+#include "edit.h"
+#include "file_list_box.h"
+#include "filter_combo_box.h"
+#include "form.h"
+#include "gauge.h"
+#include "label.h"
+#include "main_window_operations.h"
+#include "memo.h"
+#include "message_boxes.h"
+#include "output_folder.h"
+#include "text_view.h"
+#include "viewed_file_search.h"
+
+class TForm1;
+
+// The program's boxes, shown only once Memo1 shows the view's current text,
+// so that a box never asks about a text the window does not show yet.
+class Memo1CurrentBoxes final : public toolkit::MessageBoxes {
+ public:
+  explicit Memo1CurrentBoxes(TForm1& form) : form_(form) {}
+
+  int messageBox(const std::string& text, const std::string& caption, int flags) override;
+  void informationBox(const std::string& text) override;
+
+ private:
+  TForm1& form_;
+};
+
+// Quillet's main window: the folder browser, the text view Memo1 with the
+// expression field and both search buttons, the labels of a hit, the gauge,
+// the exit and About buttons. The searches and the view preparation work on
+// it through MainWindowOperations.
+class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
+ public:
+  // Saved copies go to outputFolder, which FormCreate creates.
+  explicit TForm1(std::filesystem::path outputFolder = quillet::outputFolderPath(),
+                  QWidget* parent = nullptr);
+
+  // Brings Memo1's picture up to the view's text when the text has changed.
+  void refreshMemo1();
+
+  // In creation order.
+  toolkit::TLabel* Label1;
+  toolkit::TLabel* Label2;
+  toolkit::TLabel* Label3;
+  toolkit::TLabel* pliki;
+  toolkit::TLabel* Label4;
+  toolkit::TLabel* Label5;
+  toolkit::TLabel* Label6;
+  toolkit::TLabel* Label7;
+  toolkit::TGauge* Gauge1;
+  toolkit::TFileListBox* FileListBox1;
+  toolkit::TDirectoryListBox* DirectoryListBox1;
+  toolkit::TDriveComboBox* DriveComboBox1;
+  toolkit::TMemo* Memo1;
+  toolkit::TEdit* edit1;
+  toolkit::TButton* Button1;
+  toolkit::TButton* Button2;
+  toolkit::TBitBtn* BitBtn1;
+  toolkit::TBitBtn* BitBtn2;
+  toolkit::TFilterComboBox* FilterComboBox1;
+
+  void FormCreate(QObject* Sender);
+  void DriveComboBox1Change(QObject* Sender);
+  void DirectoryListBox1Change(QObject* Sender);
+  void FilterComboBox1Click(QObject* Sender);
+  void FilterComboBox1Change(QObject* Sender);
+  void FileListBox1Click(QObject* Sender);
+  void Button1Click(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  void BitBtn1Click(QObject* Sender);
+  void BitBtn2Click(QObject* Sender);
+
+  // MainWindowOperations, forwarded to the controls.
+  quillet::TextView& memo1() override { return memo1Text_; }
+  toolkit::MessageBoxes& boxes() override { return boxes_; }
+  void setLabel4Caption(const std::string& text) override;
+  void setLabel6Caption(const std::string& text) override;
+  void setGaugeMaxValue(int value) override;
+  void setGaugeProgress(int value) override;
+  void focusEdit1() override;
+  std::string edit1Text() override;
+  int fileListCount() override;
+  std::string fileListItem(int index) override;
+  std::string fileListCurrentPath() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void createControls();
+  void bindEvents();
+  void showFileCount();
+  // While long work runs: lets the window repaint now and then, Memo1
+  // included, without spending more than a small share of the work's time on
+  // redrawing the text.
+  void followWork();
+
+  std::filesystem::path outputFolder_;
+  quillet::TextView memo1Text_;
+  std::uint64_t memo1ShownRevision_ = 0;
+  Clock::time_point nextMemo1Refresh_{};
+  quillet::ViewedFileSearchState viewedFileSearch_;
+  Memo1CurrentBoxes boxes_{*this};
+};
+
+extern TForm1* Form1;
