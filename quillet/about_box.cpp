@@ -1,5 +1,7 @@
 #include "about_box.h"
 
+#include "output_folder.h"
+
 #include <functional>
 
 #include "new_control.h"
@@ -43,7 +45,8 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   Comments->setFont(commentsFont);
   Label1 = newLabel(Panel1, "Label1", {8, 128, 257, 13},
                     "nastepnie zapisuje je ze zmieniona nazwa w katalogu :");
-  Label2 = newLabel(Panel1, "Label2", {88, 144, 112, 13}, "\"  C:\\SPRAWDZONE \"");
+  Label2 = newLabel(Panel1, "Label2", {88, 144, 112, 13},
+                    std::string("\"  ") + quillet::outputFolderShortName() + " \"");
 
   OKButton = newControl<toolkit::TButton>(this, "OKButton", {111, 180, 75, 25});
   OKButton->setCaption("OK");

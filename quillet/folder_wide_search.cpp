@@ -25,7 +25,7 @@ AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
       saveCopy(window.memo1(), outputFolder, folderWideCopyName(listedName, scan.expression()),
                listedName);
     } catch (...) {
-      boxes.messageBox(texts::kSaveFailed, texts::kSaveFailedCaption, toolkit::kOk);
+      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption, toolkit::kOk);
     }
   }
   const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,

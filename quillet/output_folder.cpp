@@ -28,4 +28,12 @@ void createOutputFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directory(folder, ignored);
 }
 
+const char* outputFolderShortName() {
+#ifdef _WIN32
+  return "C:\\SPRAWDZONE";
+#else
+  return "~/sprawdzone";
+#endif
+}
+
 }  // namespace quillet

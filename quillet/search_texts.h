@@ -1,13 +1,23 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 // The boxes' texts and captions that both searches show.
 namespace quillet::texts {
 
 inline constexpr const char* kFound = " Znaleziono : ";
 inline constexpr const char* kNotFound = " Nie znaleziono wyrazenia : ";
 inline constexpr const char* kSaveQuestion = " Zapisac plik w innym katalogu ?";
-inline constexpr const char* kSaveFailed =
-    " Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ";
+// The save failure names the output folder: on Windows the fixed C:\SPRAWDZONE,
+// elsewhere the folder's path.
+inline std::string saveFailed([[maybe_unused]] const std::filesystem::path& outputFolder) {
+#ifdef _WIN32
+  return " Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ";
+#else
+  return " Nie mozna zapisac pliku. Blad w katalogu " + outputFolder.string() + " ";
+#endif
+}
 inline constexpr const char* kSaveFailedCaption = "Error !!!";
 inline constexpr const char* kFindNext = " Znalezc nastepne ?";
 inline constexpr const char* kFindNextCaption = " Znaleziono";

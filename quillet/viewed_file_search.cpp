@@ -19,7 +19,8 @@ AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan, std
     try {
       saveCopy(window.memo1(), outputFolder, viewedFileCopyName(scan.expression()));
     } catch (...) {
-      boxes.messageBox(texts::kSaveFailed, texts::kSaveFailedCaption, toolkit::kExclamationIcon);
+      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption,
+                       toolkit::kExclamationIcon);
     }
   }
   const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,

@@ -162,7 +162,7 @@ TEST_F(FolderWideSearch, FailedSaveIsReportedWithoutIconAndNothingLeavesTheFolde
   std::filesystem::create_directory(out / "notes.txt - ..");
   std::filesystem::create_directory(out / "notes.txt - A");
   const std::string saveFailed =
-      "message[ Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ][Error !!!][0]";
+      "message[ Nie mozna zapisac pliku. Blad w katalogu " + out.string() + " ][Error !!!][0]";
 
   for (const std::string expression : {"../x", "a/b"}) {
     SCOPED_TRACE(expression);

@@ -20,8 +20,11 @@ const std::string kSaveYes = "message[ Zapisac plik w innym katalogu ?][Znalenio
 const std::string kSaveNo = "message[ Zapisac plik w innym katalogu ?][Znaleniono][4] No";
 const std::string kNextYes = "message[ Znalezc nastepne ?][ Znaleziono][36] Yes";
 const std::string kNextNo = "message[ Znalezc nastepne ?][ Znaleziono][36] No";
-const std::string kSaveFailed =
-    "message[ Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ][Error !!!][48]";
+// The save failure names the output folder the search was given.
+std::string saveFailedBox(const std::filesystem::path& outputFolder) {
+  return "message[ Nie mozna zapisac pliku. Blad w katalogu " + outputFolder.string() +
+         " ][Error !!!][48]";
+}
 
 class ViewedFileSearch : public testing::Test {
  protected:
@@ -113,8 +116,8 @@ TEST_F(ViewedFileSearch, FailedSaveIsReportedAndTheSearchGoesOn) {
 
     const std::string found = "information[ Znaleziono : " + c.line + "]";
     const std::string label = "Label4[" + c.line + "]";
-    EXPECT_EQ(window.events, (Events{label, found, kSaveYes, kSaveFailed, kNextYes, label, found,
-                                     kSaveYes, kSaveFailed, kNextNo}));
+    EXPECT_EQ(window.events, (Events{label, found, kSaveYes, saveFailedBox(c.folder), kNextYes,
+                                     label, found, kSaveYes, saveFailedBox(out), kNextNo}));
   }
   EXPECT_TRUE(savedCopies().empty());
   EXPECT_FALSE(folder.exists("X - z pliku.txt"));

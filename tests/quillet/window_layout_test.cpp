@@ -165,7 +165,7 @@ TEST_F(WindowLayoutTest, AboutDialogControlsAreWhereTheLayoutPutsThem) {
           {"Copyright", {8, 80, 263, 13}, "Copyright (C) Quillet. Wszelkie prawa zastrzezone."},
           {"Comments", {8, 112, 274, 13}, "Program znajduje w wybranych plikach zadane wyrazenia,"},
           {"Label1", {8, 128, 257, 13}, "nastepnie zapisuje je ze zmieniona nazwa w katalogu :"},
-          {"Label2", {88, 144, 112, 13}, "\"  C:\\SPRAWDZONE \""},
+          {"Label2", {88, 144, 112, 13}, "\"  ~/sprawdzone \""},
           {"OKButton", {111, 180, 75, 25}, "OK"},
       });
   for (const char* onPanel :
