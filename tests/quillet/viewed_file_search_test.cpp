@@ -117,7 +117,7 @@ TEST_F(ViewedFileSearch, FailedSaveIsReportedAndTheSearchGoesOn) {
     const std::string found = "information[ Znaleziono : " + c.line + "]";
     const std::string label = "Label4[" + c.line + "]";
     EXPECT_EQ(window.events, (Events{label, found, kSaveYes, saveFailedBox(c.folder), kNextYes,
-                                     label, found, kSaveYes, saveFailedBox(out), kNextNo}));
+                                     label, found, kSaveYes, saveFailedBox(c.folder), kNextNo}));
   }
   EXPECT_TRUE(savedCopies().empty());
   EXPECT_FALSE(folder.exists("X - z pliku.txt"));
