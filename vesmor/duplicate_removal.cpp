@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "error.h"
+#include "fingerprinting_ahead.h"
 #include "surviving_entries.h"
 #include "verified_deletion.h"
 
@@ -23,6 +25,7 @@ class Pass {
  public:
   Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
        TextLoader& candidateLoader);
+  ~Pass() { referenceLoader_.closeKeptFile(); }
   int run();
 
  private:
@@ -56,6 +59,9 @@ class Pass {
   std::unordered_map<std::uint64_t, Members> groups_;
   std::size_t ungroupedEntries_ = 0;
   int deleted_ = 0;
+
+  // Started when the walk first needs a fingerprint; by name.
+  std::optional<FingerprintingAhead> ahead_;
 };
 
 Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
@@ -66,16 +72,20 @@ Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& refe
       candidateLoader_(candidateLoader) {
   fingerprints_.beginPass();
   const int count = std::max(ops_.fileCount(), 0);
+  fingerprints_.reserve(static_cast<std::size_t>(count));
+  groups_.reserve(static_cast<std::size_t>(count));
+  files_.reserve(static_cast<std::size_t>(count));
+  firstEntry_.reserve(static_cast<std::size_t>(count));
+  survivingEntries_.reserve(static_cast<std::size_t>(count));
   list_ = SurvivingEntries(static_cast<std::size_t>(count));
   nameOfEntry_.resize(count);
   nextEntryOfSameName_.assign(count, -1);
-  std::unordered_map<const TextFingerprints::File*, std::uint32_t> nameIds;
-  nameIds.reserve(count);
   std::vector<std::int32_t> lastEntry;
   for (int entry = 0; entry < count; ++entry) {
     TextFingerprints::File& file = fingerprints_.file(ops_.fileName(entry));
-    auto [it, added] = nameIds.try_emplace(&file, static_cast<std::uint32_t>(files_.size()));
-    const std::uint32_t name = it->second;
+    const bool added = !fingerprints_.seenThisPass(file);
+    if (added) fingerprints_.numberForThisPass(file, static_cast<std::uint32_t>(files_.size()));
+    const std::uint32_t name = file.numberInPass;
     if (added) {
       files_.push_back(&file);
       firstEntry_.push_back(entry);
@@ -124,10 +134,15 @@ int Pass::run() {
       walkCandidates(everyone, referenceName, referenceFingerprint, true);
     } else {
       // Only entries with the reference's fingerprint can be deleted; the walk
-      // passes over the others without an effect.
-      const Members sameFingerprint = groups_[referenceFingerprint];
-      walkCandidates(sameFingerprint, referenceName, referenceFingerprint, false);
+      // passes over the others without an effect. Most texts have one file,
+      // and a group of the reference alone has nothing to walk.
+      const Members& group = groups_[referenceFingerprint];
+      if (group.size() > 1) {
+        const Members sameFingerprint = group;  // deletions change the group
+        walkCandidates(sameFingerprint, referenceName, referenceFingerprint, false);
+      }
     }
+    referenceLoader_.closeKeptFile();
     if (comparesAny) ops_.clearMemo2();
     ops_.clearMemo1();
     ops_.setGaugeProgress(reference);
@@ -178,9 +193,30 @@ void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidate
 std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
   TextFingerprints::File& file = *files_[name];
   if (grouped_[name] && fingerprints_.checkedThisPass(file)) return groupedUnder_[name];
-  const std::uint64_t fingerprint = fingerprints_.check(file, candidateLoader_);
-  regroup(name, fingerprint);
-  return fingerprint;
+  if (!ahead_) {
+    // Not before: what happens to the files until the walk first needs one
+    // is seen as the walk would see it.
+    std::vector<FingerprintingAhead::File> ahead;
+    ahead.reserve(files_.size());
+    for (const TextFingerprints::File* each : files_) {
+      ahead.push_back({each->name, each->fingerprinted, each->signature});
+    }
+    ahead_.emplace(std::move(ahead));
+  }
+  const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
+  switch (outcome.kind) {
+    case FingerprintingAhead::Outcome::Kind::kUnchanged:
+      fingerprints_.recordUnchanged(file);
+      break;
+    case FingerprintingAhead::Outcome::Kind::kLoaded:
+      fingerprints_.record(file, outcome.signature, outcome.fingerprint);
+      break;
+    case FingerprintingAhead::Outcome::Kind::kFailed:
+      if (outcome.exception) std::rethrow_exception(outcome.exception);
+      throwLoadFailure(*file.name, outcome.failure);
+  }
+  regroup(name, file.fingerprint);
+  return file.fingerprint;
 }
 
 void Pass::record(std::uint32_t name, const FileSignature& signature, std::string_view text) {

@@ -18,25 +18,10 @@ TextFingerprints::File& TextFingerprints::file(const std::string& name) {
   return it->second;
 }
 
-std::uint64_t TextFingerprints::check(File& file, TextLoader& loader) {
-  if (file.checkedInPass == pass_) return file.fingerprint;
-  if (file.fingerprinted) {
-    const auto now = currentSignature(*file.name);
-    if (now && *now == file.signature) {
-      file.checkedInPass = pass_;
-      return file.fingerprint;
-    }
-  }
-  FileSignature signature;
-  const std::string_view text = loader.loadText(*file.name, signature);
-  record(file, signature, text);
-  return file.fingerprint;
-}
-
 void TextFingerprints::record(File& file, const FileSignature& signature,
-                              std::string_view canonicalText) {
+                              std::uint64_t fingerprint) {
   file.signature = signature;
-  file.fingerprint = textFingerprint(canonicalText);
+  file.fingerprint = fingerprint;
   file.fingerprinted = true;
   file.checkedInPass = pass_;
 }

@@ -22,7 +22,10 @@ bool deleteFile(const std::string& name) {
 DeletionOutcome deleteIfSameText(const std::string& reference, const std::string& candidate,
                                  TextLoader& referenceLoader, TextLoader& candidateLoader,
                                  VerifiedTexts& seen) {
-  seen.referenceText = referenceLoader.loadText(reference, seen.referenceSignature);
+  LoadFailure failure;
+  seen.referenceText = referenceLoader.tryLoadText(reference, seen.referenceSignature, failure,
+                                                   TextLoader::Keep::kOpen);
+  if (failure) throwLoadFailure(reference, failure);
   seen.candidateText = candidateLoader.loadText(candidate, seen.candidateSignature);
   if (seen.referenceText != seen.candidateText) return DeletionOutcome::kTextsDiffer;
   if (seen.candidateSignature.sameFileAs(seen.referenceSignature)) return DeletionOutcome::kRefused;

@@ -28,7 +28,9 @@ struct VerifiedTexts {
 // the reference file itself under another name (a symlink or hard link, either
 // way round), when it is read-only, or when the system refuses to delete it.
 // Throws toolkit::Error as TextLoader does when either file cannot be loaded.
-// The texts in `seen` stay valid until the loaders load again.
+// The texts in `seen` stay valid until the loaders load again. The reference
+// file is kept open in its loader (see TextLoader::Keep), as it is often
+// loaded again for the next deletion.
 DeletionOutcome deleteIfSameText(const std::string& reference, const std::string& candidate,
                                  TextLoader& referenceLoader, TextLoader& candidateLoader,
                                  VerifiedTexts& seen);

@@ -1,9 +1,11 @@
-// vesmor_bench --generate N DIR   writes a seeded folder of N text files
-// vesmor_bench DIR                removes DIR's duplicates as Button1 would
+// vesmor_bench --generate N DIR        writes a seeded folder of N text files
+// vesmor_bench [--passes-only] DIR     removes DIR's duplicates as Button1 would
 //
-// The second form first reads every listed file once and times that; then it
-// runs all the passes headless on DIR (deleting there), prints the deleted
-// files in order and last the elapsed time with its ratio to the reading.
+// The second form reads the file list, then reads every listed file once and
+// times that as the reference; then it runs all the passes headless on DIR
+// (deleting there), prints the deleted files in order and last the times and
+// the passes' ratio to the reference. --passes-only leaves the reference out,
+// so that the whole process can be timed against another duplicate remover.
 
 #include <algorithm>
 #include <chrono>
@@ -139,17 +141,20 @@ int generate(int count, const std::filesystem::path& folder) {
   return 0;
 }
 
-int removeDuplicates(const std::filesystem::path& folder) {
+int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   const auto listStart = Clock::now();
   std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
   const double listing = millisecondsSince(listStart);
 
-  vesmor::TextLoader loader;
-  vesmor::FileSignature signature;
   std::size_t bytes = 0;
-  const auto readStart = Clock::now();
-  for (const auto& name : names) bytes += loader.readBytes(name, signature).size();
-  const double readOnce = millisecondsSince(readStart);
+  double readOnce = 0;
+  if (!passesOnly) {
+    vesmor::TextLoader loader;
+    vesmor::FileSignature signature;
+    const auto readStart = Clock::now();
+    for (const auto& name : names) bytes += loader.readBytes(name, signature).size();
+    readOnce = millisecondsSince(readStart);
+  }
 
   vesmor::HeadlessPassOperations ops(names);
   vesmor::DuplicateRemoval removal;
@@ -159,10 +164,14 @@ int removeDuplicates(const std::filesystem::path& folder) {
   const double passes = millisecondsSince(passStart);
 
   for (const auto& name : ops.deletedNames()) std::printf("%s\n", name.c_str());
-  std::printf("list of %zu files read in %.1f ms; every file (%.1f MiB) read once in %.1f ms\n",
-              names.size(), listing, bytes / 1048576.0, readOnce);
-  std::printf("%zu deleted, %d remain; all passes took %.1f ms = %.2f x reading every file once\n",
-              ops.deletedNames().size(), ops.fileCount(), passes, passes / readOnce);
+  std::printf("list read: %zu files in %.1f ms\n", names.size(), listing);
+  if (!passesOnly) {
+    std::printf("read-once reference: every file (%.1f MiB) read once in %.1f ms\n",
+                bytes / 1048576.0, readOnce);
+  }
+  std::printf("passes: %zu deleted, %d remain, %.1f ms\n", ops.deletedNames().size(),
+              ops.fileCount(), passes);
+  if (!passesOnly) std::printf("ratio: passes / read-once = %.2f\n", passes / readOnce);
   return 0;
 }
 
@@ -173,11 +182,14 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--generate") {
       return generate(std::atoi(argv[2]), argv[3]);
     }
-    if (argc == 2) return removeDuplicates(argv[1]);
+    if (argc == 2) return removeDuplicates(argv[1], false);
+    if (argc == 3 && std::string(argv[1]) == "--passes-only")
+      return removeDuplicates(argv[2], true);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: vesmor_bench --generate N DIR\n       vesmor_bench DIR\n");
+  std::fprintf(stderr,
+               "usage: vesmor_bench --generate N DIR\n       vesmor_bench [--passes-only] DIR\n");
   return 2;
 }

@@ -267,6 +267,48 @@ TEST(DuplicateRemoval, FileVanishingDuringTheClick) {
   }
 }
 
+// Files are read ahead of the walk, on other threads too; a file that cannot
+// be read still fails only when the walk reaches it, after the deletions the
+// walk makes before. 200 files: f000 and every other file up to f100 hold one
+// text, all others a text of their own. The first turn deletes f002, f004, ...
+// f100 and passes over f003, f005, ... f101 (each moves onto a position the
+// walk has passed); the second turn reaches those.
+TEST(DuplicateRemoval, FileGoneDeepInTheListFailsWhereTheWalkReachesIt) {
+  struct Case {
+    std::string gone;
+    std::string label3;
+  };
+  const std::vector<Case> cases = {
+      {"f150.txt", "Nr : 1 - f000.txt"},  // reached in the first turn
+      {"f057.txt", "Nr : 2 - f001.txt"},  // passed over in the first turn
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gone);
+    TempFolder folder;
+    std::vector<ListedFile> files;
+    Names sameText;
+    for (int i = 0; i < 200; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%03d.txt", i);
+      const bool copy = i % 2 == 0 && i <= 100;
+      files.push_back({name, copy ? kTextA : "text " + std::to_string(i)});
+      if (name == c.gone) files.back().text.reset();
+      if (copy && i > 0) sameText.push_back(name);
+    }
+    vesmor::HeadlessPassOperations ops(prepare(folder, files));
+
+    const Button1Click click = clickButton1(ops);
+
+    EXPECT_EQ(click.error, cannotOpen(folder, c.gone));
+    EXPECT_EQ(click.deletedByFirstPass, sameText);
+    EXPECT_EQ(ops.label3Caption(), c.label3);
+    for (const auto& file : files) {
+      const bool deleted = std::find(sameText.begin(), sameText.end(), file.name) != sameText.end();
+      EXPECT_EQ(folder.exists(file.name), file.text && !deleted) << file.name;
+    }
+  }
+}
+
 // Fingerprints only choose what to compare: a file that changed after its
 // text was fingerprinted is compared as it is now, and one that changed
 // between the passes is read again.

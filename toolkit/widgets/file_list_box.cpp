@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <numeric>
 
 #include "browser_item_delegate.h"
 #include "display_text.h"
@@ -16,47 +19,79 @@ namespace fs = std::filesystem;
 
 namespace toolkit {
 
-// The names as bytes; only their picture is text.
+// The names as bytes; only their picture is text. Rows refer to the names as
+// read, and each row keeps its name's hash: a list of thousands of names may
+// lose thousands of them in a row, and removing one should then cost a scan
+// and a move of small numbers, not compares and moves of strings.
 class FileNamesModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  const std::vector<std::string>& names() const { return names_; }
+  int count() const { return int(rows_.size()); }
+  const std::string& name(int row) const { return read_[rows_[std::size_t(row)]]; }
+
+  // The names in row order, valid until the list changes.
+  const std::vector<std::string>& names() const {
+    if (namesStale_) {
+      names_.clear();
+      names_.reserve(rows_.size());
+      for (const auto index : rows_) names_.push_back(read_[index]);
+      namesStale_ = false;
+    }
+    return names_;
+  }
 
   void setNames(std::vector<std::string> names) {
     beginResetModel();
-    names_ = std::move(names);
+    read_ = std::move(names);
+    rows_.resize(read_.size());
+    std::iota(rows_.begin(), rows_.end(), std::uint32_t{0});
+    hashes_.clear();
+    hashes_.reserve(read_.size());
+    for (const auto& name : read_) hashes_.push_back(hashOf(name));
+    namesStale_ = true;
     endResetModel();
   }
 
-  // Removes each run of equal entries with one notice to the view, so that a
-  // removal costs one move of the entries behind it.
+  // Removes every row with this name, with one notice to the view. The names
+  // are sorted as readFileList sorts them, so equal names stand together.
   void removeName(const std::string& name) {
-    auto runEnd = names_.end();
-    while (true) {
-      const auto found = std::find(std::make_reverse_iterator(runEnd), names_.rend(), name);
-      if (found == names_.rend()) return;
-      runEnd = found.base();
-      auto runBegin = std::prev(runEnd);
-      while (runBegin != names_.begin() && *std::prev(runBegin) == name) --runBegin;
-      const int first = int(runBegin - names_.begin());
-      beginRemoveRows({}, first, int(runEnd - names_.begin()) - 1);
-      runEnd = names_.erase(runBegin, runEnd);
-      endRemoveRows();
+    const std::uint32_t hash = hashOf(name);
+    auto at = std::find(hashes_.begin(), hashes_.end(), hash);
+    while (at != hashes_.end() && this->name(int(at - hashes_.begin())) != name) {
+      at = std::find(at + 1, hashes_.end(), hash);
     }
+    if (at == hashes_.end()) return;
+    const auto first = at - hashes_.begin();
+    auto last = first + 1;
+    while (last < std::ptrdiff_t(rows_.size()) && hashes_[std::size_t(last)] == hash &&
+           this->name(int(last)) == name) {
+      ++last;
+    }
+    beginRemoveRows({}, int(first), int(last) - 1);
+    rows_.erase(rows_.begin() + first, rows_.begin() + last);
+    hashes_.erase(hashes_.begin() + first, hashes_.begin() + last);
+    namesStale_ = true;
+    endRemoveRows();
   }
 
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : int(names_.size());
-  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count(); }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(names_.size())) return {};
-    return displayText(names_[std::size_t(index.row())]);
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count()) return {};
+    return displayText(name(index.row()));
   }
 
  private:
-  std::vector<std::string> names_;
+  static std::uint32_t hashOf(const std::string& name) {
+    return std::uint32_t(std::hash<std::string>{}(name));
+  }
+
+  std::vector<std::string> read_;      // the names as read
+  std::vector<std::uint32_t> rows_;    // the row's index in read_
+  std::vector<std::uint32_t> hashes_;  // the row's name's hash
+  mutable std::vector<std::string> names_;
+  mutable bool namesStale_ = false;
 };
 
 namespace {
@@ -144,7 +179,7 @@ const std::string& TFileListBox::item(int index) {
   if (index < 0 || index >= model_->rowCount({})) {
     throw Error("List index out of bounds (" + std::to_string(index) + ")");
   }
-  return model_->names()[std::size_t(index)];
+  return model_->name(index);
 }
 
 const std::vector<std::string>& TFileListBox::items() {
@@ -181,7 +216,7 @@ std::string TFileListBox::fileName() const {
   if (!path.empty() && path.back() != '/' && path.back() != '\\') {
     path += char(fs::path::preferred_separator);
   }
-  return path + model_->names()[std::size_t(index)];
+  return path + model_->name(index);
 }
 
 int TFileListBox::rowHeight() const { return delegate_->rowHeight(); }

@@ -44,6 +44,7 @@ class TFileListBox : public QListView {
   int count();
   // Throws toolkit::Error "List index out of bounds (<index>)" outside 0..count()-1.
   const std::string& item(int index);
+  // All entries in order; the vector holds them as they were when asked for.
   const std::vector<std::string>& items();
 
   // Removes every entry with this name without looking at the disk, then

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "about_box.h"
+#include "application.h"
+#include "main_form.h"
+#include "scripted_message_boxes.h"
+#include "temp_folder.h"
+
+// Vesmor as it starts: the application object made as if the program had
+// been started as /usr/bin/Vesmor, scripted message boxes, and both windows
+// created once start() has made `folder` the current directory.
+class MainWindowTest : public testing::Test {
+ protected:
+  using Call = toolkit::ScriptedMessageBoxes::Call;
+  using Names = std::vector<std::string>;
+
+  MainWindowTest() { toolkit::Application::setMessageBoxes(&boxes); }
+  ~MainWindowTest() override {
+    Form1 = nullptr;
+    AboutBox = nullptr;
+  }
+
+  // Creates the windows in the folder; shows the main window unless told not
+  // to (volumes can only be given before it is shown).
+  void start(bool show = true) {
+    std::filesystem::current_path(folder.path());
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    aboutBox = std::make_unique<TAboutBox>();
+    AboutBox = aboutBox.get();
+    if (show) form->show();
+  }
+
+  // What the default error report showed for each error, in order.
+  static Call errorBox(const std::string& text) {
+    return {toolkit::ScriptedMessageBoxes::Kind::Message, text, "Vesmor", 16};
+  }
+
+  std::string pliki() const { return form->pliki->caption(); }
+
+  char program[16] = "/usr/bin/Vesmor";
+  char* argv[2] = {program, nullptr};
+  int argc = 1;
+  toolkit::Application application{argc, argv};
+  toolkit::ScriptedMessageBoxes boxes;
+  TempFolder folder;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TAboutBox> aboutBox;
+};
+
+// The centre of a row of an item view, where a click on that row lands.
+inline QPoint rowCentre(QAbstractItemView& view, int row) {
+  return view.visualRect(view.model()->index(row, 0)).center();
+}
+
+inline void clickRow(QAbstractItemView& view, int row) {
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowCentre(view, row));
+}
+
+// The events of a real double click: QTest's own sends the second press alone.
+inline void doubleClickRow(QAbstractItemView& view, int row) {
+  const QPoint at = rowCentre(view, row);
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+}

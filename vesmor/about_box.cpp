@@ -1,0 +1,70 @@
+#include "about_box.h"
+
+#include "program_font.h"
+#include "program_icon.h"
+#include "window_layout.h"
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+template <typename Control>
+Control* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* control = new Control(parent);
+  control->setObjectName(name);
+  toolkit::place(control, left, top, width, height);
+  return control;
+}
+
+toolkit::TLabel* createLabel(QWidget* parent, const char* name, int left, int top, int width,
+                             int height, const char* caption) {
+  auto* label = makeControl<toolkit::TLabel>(parent, name, left, top, width, height);
+  label->setCaption(caption);
+  return label;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
+  setCaption("About");
+  setClientSize(298, 253);
+
+  Panel1 = makeControl<toolkit::TPanel>(this, "Panel1", 8, 8, 281, 217);
+  Panel1->setBevelInner(toolkit::TPanelBevel::bvRaised);
+  Panel1->setBevelOuter(toolkit::TPanelBevel::bvLowered);
+
+  ProgramIcon = makeControl<toolkit::TImage>(Panel1, "ProgramIcon", 8, 8, 65, 57);
+  ProgramIcon->setPicture(vesmor::programIconPicture());
+  ProgramIcon->setStretch(true);
+
+  // The product name keeps its stored width: the version, placed below it,
+  // reaches into its box, and the name never changes.
+  ProductName = makeControl<toolkit::TLabel>(Panel1, "ProductName", 96, 8, 126, 49);
+  ProductName->setAutoSize(false);
+  ProductName->setFont(toolkit::aboutFont(35, true));
+  ProductName->setCaption("Vesmor");
+
+  Version = makeControl<toolkit::TLabel>(Panel1, "Version", 136, 48, 49, 27);
+  Version->setFont(toolkit::aboutFont(19, true));
+  Version->setCaption("v.1.0");
+
+  Copyright =
+      createLabel(Panel1, "Copyright", 8, 104, 260, 13, "(C) 2024 - wszelkie prawa zastrzezone");
+  Label1 = createLabel(Panel1, "Label1", 8, 128, 260, 13,
+                       "Program odnajduje w wybranym katalogu pliki tekstowe");
+  Label2 = createLabel(Panel1, "Label2", 8, 144, 255, 13,
+                       "o tej samej zawartosci i pozostawia tylko jeden z nich .");
+  Label3 = createLabel(Panel1, "Label3", 120, 168, 53, 13, "UWAGA !!!");
+  Label4 = createLabel(Panel1, "Label4", 56, 184, 168, 13, "PROGRAM NIE KASUJE PLIKOW ");
+  Label5 = createLabel(Panel1, "Label5", 80, 200, 131, 13, "\"TYLKO DO ODCZYTU\" !!!");
+
+  OKButton = makeControl<toolkit::TButton>(this, "OKButton", 119, 228, 75, 25);
+  OKButton->setCaption("OK");
+  setDefaultButton(OKButton);
+  OKButton->onClick = [this](QObject* sender) {
+    setResult(toolkit::mrOk);  // the button's modal result, replaced as the dialog closes
+    OKButtonClick(sender);
+  };
+}
+
+void TAboutBox::OKButtonClick(QObject* /*Sender*/) { close(); }

@@ -1,0 +1,16 @@
+// Vesmor: removes duplicate text files from a folder.
+
+#include <memory>
+
+#include "about_box.h"
+#include "application.h"
+#include "main_form.h"
+
+int main(int argc, char** argv) {
+  toolkit::Application application(argc, argv);
+  const auto mainForm = std::make_unique<TForm1>();
+  Form1 = mainForm.get();
+  const auto aboutBox = std::make_unique<TAboutBox>();
+  AboutBox = aboutBox.get();
+  return toolkit::Application::run(*Form1);
+}
