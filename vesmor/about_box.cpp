@@ -48,8 +48,8 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   Version->setFont(toolkit::aboutFont(19, true));
   Version->setCaption("v.1.0");
 
-  Copyright =
-      createLabel(Panel1, "Copyright", 8, 104, 260, 13, "(C) 2024 - wszelkie prawa zastrzezone");
+  Copyright = createLabel(Panel1, "Copyright", 8, 104, 260, 13,
+                          "Copyright (C) 2026 - wszelkie prawa zastrzezone");
   Label1 = createLabel(Panel1, "Label1", 8, 128, 260, 13,
                        "Program odnajduje w wybranym katalogu pliki tekstowe");
   Label2 = createLabel(Panel1, "Label2", 8, 144, 255, 13,

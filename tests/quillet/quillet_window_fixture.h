@@ -13,6 +13,7 @@
 
 #include "about_box.h"
 #include "application.h"
+#include "item_view_input.h"
 #include "main_form.h"
 #include "message_boxes.h"
 #include "scripted_message_boxes.h"
@@ -91,22 +92,4 @@ inline int rowShowing(QAbstractItemView& view, const QString& text) {
   }
   ADD_FAILURE() << "no row shows " << text.toStdString();
   return -1;
-}
-
-inline QPoint rowCentre(QAbstractItemView& view, int row) {
-  return view.visualRect(view.model()->index(row, 0)).center();
-}
-
-inline void clickRow(QAbstractItemView& view, int row,
-                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, rowCentre(view, row));
-}
-
-// The events of a real double click: QTest's own sends the second press alone.
-inline void doubleClickRow(QAbstractItemView& view, int row) {
-  const QPoint at = rowCentre(view, row);
-  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
 }

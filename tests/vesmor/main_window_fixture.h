@@ -12,6 +12,7 @@
 
 #include "about_box.h"
 #include "application.h"
+#include "item_view_input.h"
 #include "main_form.h"
 #include "scripted_message_boxes.h"
 #include "temp_folder.h"
@@ -57,21 +58,3 @@ class MainWindowTest : public testing::Test {
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TAboutBox> aboutBox;
 };
-
-// The centre of a row of an item view, where a click on that row lands.
-inline QPoint rowCentre(QAbstractItemView& view, int row) {
-  return view.visualRect(view.model()->index(row, 0)).center();
-}
-
-inline void clickRow(QAbstractItemView& view, int row) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowCentre(view, row));
-}
-
-// The events of a real double click: QTest's own sends the second press alone.
-inline void doubleClickRow(QAbstractItemView& view, int row) {
-  const QPoint at = rowCentre(view, row);
-  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-}

@@ -7,6 +7,7 @@
 
 #include "event_handler.h"
 #include "guarded.h"
+#include "item_view_input.h"
 
 // What the handlers of a folder-browser test saw, in order.
 struct EventLog {
@@ -33,22 +34,3 @@ class ReportedErrors {
  private:
   toolkit::ErrorReporter previous_;
 };
-
-// The centre of a row of an item view, where a click on that row lands.
-inline QPoint rowCentre(QAbstractItemView& view, int row) {
-  return view.visualRect(view.model()->index(row, 0)).center();
-}
-
-inline void clickRow(QAbstractItemView& view, int row,
-                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, rowCentre(view, row));
-}
-
-// The events of a real double click: QTest's own sends the second press alone.
-inline void doubleClickRow(QAbstractItemView& view, int row) {
-  const QPoint at = rowCentre(view, row);
-  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-}
