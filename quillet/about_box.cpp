@@ -4,11 +4,10 @@
 
 #include <functional>
 
-#include "new_control.h"
+#include "new_label.h"
 #include "program_font.h"
 #include "program_icon.h"
 
-using quillet::newControl;
 using quillet::newLabel;
 
 TAboutBox* AboutBox = nullptr;
@@ -18,19 +17,19 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   setClientSize(303, 213);
   setWindowIcon(quillet::programIcon());
 
-  Panel1 = newControl<toolkit::TPanel>(this, "Panel1", {8, 8, 289, 169});
+  Panel1 = toolkit::makeControl<toolkit::TPanel>(this, "Panel1", {8, 8, 289, 169});
   Panel1->setBevelInner(toolkit::TPanelBevel::bvRaised);
   Panel1->setBevelOuter(toolkit::TPanelBevel::bvLowered);
 
-  ProgramIcon = newControl<toolkit::TImage>(Panel1, "ProgramIcon", {8, 8, 65, 57});
+  ProgramIcon = toolkit::makeControl<toolkit::TImage>(Panel1, "ProgramIcon", {8, 8, 65, 57});
   ProgramIcon->setStretch(true);
   ProgramIcon->setPicture(quillet::programIconPicture());
 
-  ProductName = newControl<toolkit::TLabel>(Panel1, "ProductName", {80, 8, 181, 40});
+  ProductName = toolkit::makeControl<toolkit::TLabel>(Panel1, "ProductName", {80, 8, 181, 40});
   ProductName->setFont(toolkit::aboutFont(29, false));
   ProductName->setCaption("Quillet");
 
-  Version = newControl<toolkit::TLabel>(Panel1, "Version", {136, 40, 63, 30});
+  Version = toolkit::makeControl<toolkit::TLabel>(Panel1, "Version", {136, 40, 63, 30});
   Version->setFont(toolkit::aboutFont(21, true));
   Version->setCaption("v. 2.1");
 
@@ -48,7 +47,7 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   Label2 = newLabel(Panel1, "Label2", {88, 144, 112, 13},
                     std::string("\"  ") + quillet::outputFolderShortName() + " \"");
 
-  OKButton = newControl<toolkit::TButton>(this, "OKButton", {111, 180, 75, 25});
+  OKButton = toolkit::makeControl<toolkit::TButton>(this, "OKButton", {111, 180, 75, 25});
   OKButton->setCaption("OK");
   setDefaultButton(OKButton);
   OKButton->onClick = std::bind_front(&TAboutBox::OKButtonClick, this);

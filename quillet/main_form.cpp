@@ -8,13 +8,12 @@
 #include "busy_scope.h"
 #include "folder_wide_search.h"
 #include "guarded.h"
-#include "new_control.h"
+#include "new_label.h"
 #include "output_folder.h"
 #include "program_icon.h"
 #include "view_preparation.h"
 #include "window_layout.h"
 
-using quillet::newControl;
 using quillet::newLabel;
 
 TForm1* Form1 = nullptr;
@@ -55,47 +54,49 @@ void TForm1::createControls() {
   Label2 = newLabel(this, "Label2", {16, 8, 88, 13}, "Lokalizacji plikow :");
   Label3 = newLabel(this, "Label3", {16, 416, 128, 13}, "Liczba plikow w katalogu : ");
   pliki = newLabel(this, "pliki", {152, 416, 9, 13}, "...");
-  Label4 = newControl<toolkit::TLabel>(this, "Label4", {16, 456, 481, 13});
+  Label4 = toolkit::makeControl<toolkit::TLabel>(this, "Label4", {16, 456, 481, 13});
   Label4->setAutoSize(false);
   Label4->setCaption("...");
   Label5 = newLabel(this, "Label5", {16, 440, 73, 13}, "Zawartosc linii :");
   Label6 = newLabel(this, "Label6", {88, 480, 9, 13}, "...");
   Label7 = newLabel(this, "Label7", {16, 480, 67, 13}, "Nazwa pliku : ");
 
-  Gauge1 = newControl<toolkit::TGauge>(this, "Gauge1", {16, 224, 465, 17});
+  Gauge1 = toolkit::makeControl<toolkit::TGauge>(this, "Gauge1", {16, 224, 465, 17});
 
-  FileListBox1 = newControl<toolkit::TFileListBox>(this, "FileListBox1", {312, 24, 169, 177});
+  FileListBox1 =
+      toolkit::makeControl<toolkit::TFileListBox>(this, "FileListBox1", {312, 24, 169, 177});
   FileListBox1->setRowHeight(13);
   FileListBox1->setMultiSelect(true);
 
-  DirectoryListBox1 =
-      newControl<toolkit::TDirectoryListBox>(this, "DirectoryListBox1", {16, 24, 289, 177});
+  DirectoryListBox1 = toolkit::makeControl<toolkit::TDirectoryListBox>(this, "DirectoryListBox1",
+                                                                       {16, 24, 289, 177});
   DirectoryListBox1->setRowHeight(16);
 
-  DriveComboBox1 = newControl<toolkit::TDriveComboBox>(this, "DriveComboBox1", {16, 200, 289, 19});
+  DriveComboBox1 =
+      toolkit::makeControl<toolkit::TDriveComboBox>(this, "DriveComboBox1", {16, 200, 289, 19});
 
-  Memo1 = newControl<toolkit::TMemo>(this, "Memo1", {16, 264, 465, 113});
+  Memo1 = toolkit::makeControl<toolkit::TMemo>(this, "Memo1", {16, 264, 465, 113});
   Memo1->setWordWrap(false);
 
-  edit1 = newControl<toolkit::TEdit>(this, "edit1", {16, 384, 273, 21});
+  edit1 = toolkit::makeControl<toolkit::TEdit>(this, "edit1", {16, 384, 273, 21});
 
-  Button1 = newControl<toolkit::TButton>(this, "Button1", {296, 384, 81, 25});
+  Button1 = toolkit::makeControl<toolkit::TButton>(this, "Button1", {296, 384, 81, 25});
   Button1->setCaption("Szukaj w &pliku");
 
-  Button2 = newControl<toolkit::TButton>(this, "Button2", {384, 384, 97, 25});
+  Button2 = toolkit::makeControl<toolkit::TButton>(this, "Button2", {384, 384, 97, 25});
   Button2->setCaption("Szukaj w &katalogu");
 
-  BitBtn1 = newControl<toolkit::TBitBtn>(this, "BitBtn1", {408, 480, 75, 25});
+  BitBtn1 = toolkit::makeControl<toolkit::TBitBtn>(this, "BitBtn1", {408, 480, 75, 25});
   BitBtn1->setCaption("K&oniec");
   BitBtn1->setKind(toolkit::TBitBtnKind::bkCancel);
   setCancelButton(BitBtn1);
 
-  BitBtn2 = newControl<toolkit::TBitBtn>(this, "BitBtn2", {328, 480, 75, 25});
+  BitBtn2 = toolkit::makeControl<toolkit::TBitBtn>(this, "BitBtn2", {328, 480, 75, 25});
   BitBtn2->setCaption("&O mnie");
   BitBtn2->setKind(toolkit::TBitBtnKind::bkHelp);
 
   FilterComboBox1 =
-      newControl<toolkit::TFilterComboBox>(this, "FilterComboBox1", {312, 200, 169, 21});
+      toolkit::makeControl<toolkit::TFilterComboBox>(this, "FilterComboBox1", {312, 200, 169, 21});
   FilterComboBox1->setFilter(QString::fromLatin1(kFilter));
 
   toolkit::applyTabOrder({FileListBox1, DirectoryListBox1, DriveComboBox1, Memo1, edit1, Button1,

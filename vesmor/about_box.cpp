@@ -8,17 +8,9 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(parent);
-  control->setObjectName(name);
-  toolkit::place(control, left, top, width, height);
-  return control;
-}
-
 toolkit::TLabel* createLabel(QWidget* parent, const char* name, int left, int top, int width,
                              int height, const char* caption) {
-  auto* label = makeControl<toolkit::TLabel>(parent, name, left, top, width, height);
+  auto* label = toolkit::makeControl<toolkit::TLabel>(parent, name, left, top, width, height);
   label->setCaption(caption);
   return label;
 }
@@ -29,22 +21,22 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   setCaption("About");
   setClientSize(298, 253);
 
-  Panel1 = makeControl<toolkit::TPanel>(this, "Panel1", 8, 8, 281, 217);
+  Panel1 = toolkit::makeControl<toolkit::TPanel>(this, "Panel1", 8, 8, 281, 217);
   Panel1->setBevelInner(toolkit::TPanelBevel::bvRaised);
   Panel1->setBevelOuter(toolkit::TPanelBevel::bvLowered);
 
-  ProgramIcon = makeControl<toolkit::TImage>(Panel1, "ProgramIcon", 8, 8, 65, 57);
+  ProgramIcon = toolkit::makeControl<toolkit::TImage>(Panel1, "ProgramIcon", 8, 8, 65, 57);
   ProgramIcon->setPicture(vesmor::programIconPicture());
   ProgramIcon->setStretch(true);
 
   // The product name keeps its stored width: the version, placed below it,
   // reaches into its box, and the name never changes.
-  ProductName = makeControl<toolkit::TLabel>(Panel1, "ProductName", 96, 8, 126, 49);
+  ProductName = toolkit::makeControl<toolkit::TLabel>(Panel1, "ProductName", 96, 8, 126, 49);
   ProductName->setAutoSize(false);
   ProductName->setFont(toolkit::aboutFont(35, true));
   ProductName->setCaption("Vesmor");
 
-  Version = makeControl<toolkit::TLabel>(Panel1, "Version", 136, 48, 49, 27);
+  Version = toolkit::makeControl<toolkit::TLabel>(Panel1, "Version", 136, 48, 49, 27);
   Version->setFont(toolkit::aboutFont(19, true));
   Version->setCaption("v.1.0");
 
@@ -58,7 +50,7 @@ TAboutBox::TAboutBox(QWidget* parent) : toolkit::TDialog(parent) {
   Label4 = createLabel(Panel1, "Label4", 56, 184, 168, 13, "PROGRAM NIE KASUJE PLIKOW ");
   Label5 = createLabel(Panel1, "Label5", 80, 200, 131, 13, "\"TYLKO DO ODCZYTU\" !!!");
 
-  OKButton = makeControl<toolkit::TButton>(this, "OKButton", 119, 228, 75, 25);
+  OKButton = toolkit::makeControl<toolkit::TButton>(this, "OKButton", 119, 228, 75, 25);
   OKButton->setCaption("OK");
   setDefaultButton(OKButton);
   OKButton->onClick = [this](QObject* sender) {

@@ -38,14 +38,6 @@ QScrollArea* makeScrollBox(QWidget& window) {
   return scrollBox;
 }
 
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(parent);
-  control->setObjectName(name);
-  toolkit::place(control, left, top, width, height);
-  return control;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent), passOperations_(*this) {
@@ -55,54 +47,56 @@ TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent), passOperations_(*this)
   QWidget* area = scrollBox_->widget();
   setClientSize(area->width(), area->height());
 
-  Label1 = makeControl<toolkit::TLabel>(area, "Label1", 8, 144, 92, 13);
+  Label1 = toolkit::makeControl<toolkit::TLabel>(area, "Label1", 8, 144, 92, 13);
   Label1->setCaption("Plikow w katalogu :");
-  pliki = makeControl<toolkit::TLabel>(area, "pliki", 104, 144, 9, 13);
+  pliki = toolkit::makeControl<toolkit::TLabel>(area, "pliki", 104, 144, 9, 13);
   pliki->setCaption("...");
-  Label2 = makeControl<toolkit::TLabel>(area, "Label2", 8, 184, 68, 13);
+  Label2 = toolkit::makeControl<toolkit::TLabel>(area, "Label2", 8, 184, 68, 13);
   Label2->setCaption("Plik tekstowy :");
-  Gauge1 = makeControl<toolkit::TGauge>(area, "Gauge1", 8, 160, 417, 17);
-  Label3 = makeControl<toolkit::TLabel>(area, "Label3", 80, 184, 9, 13);
+  Gauge1 = toolkit::makeControl<toolkit::TGauge>(area, "Gauge1", 8, 160, 417, 17);
+  Label3 = toolkit::makeControl<toolkit::TLabel>(area, "Label3", 80, 184, 9, 13);
   Label3->setCaption("...");
-  Memo2 = makeControl<toolkit::TMemo>(area, "Memo2", 8, 200, 417, 129);
+  Memo2 = toolkit::makeControl<toolkit::TMemo>(area, "Memo2", 8, 200, 417, 129);
 
-  FileListBox1 = makeControl<toolkit::TFileListBox>(area, "FileListBox1", 280, 8, 145, 113);
+  FileListBox1 =
+      toolkit::makeControl<toolkit::TFileListBox>(area, "FileListBox1", 280, 8, 145, 113);
   FileListBox1->setMask("*.txt");
   FileListBox1->setRowHeight(13);
   FileListBox1->onChange = [this](QObject* sender) { FileListBox1Change(sender); };
   FileListBox1->onClick = [this](QObject* sender) { FileListBox1Click(sender); };
 
   DirectoryListBox1 =
-      makeControl<toolkit::TDirectoryListBox>(area, "DirectoryListBox1", 8, 8, 265, 113);
+      toolkit::makeControl<toolkit::TDirectoryListBox>(area, "DirectoryListBox1", 8, 8, 265, 113);
   DirectoryListBox1->setRowHeight(16);
   DirectoryListBox1->onChange = [this](QObject* sender) { DirectoryListBox1Change(sender); };
 
-  DriveComboBox1 = makeControl<toolkit::TDriveComboBox>(area, "DriveComboBox1", 8, 120, 265, 19);
+  DriveComboBox1 =
+      toolkit::makeControl<toolkit::TDriveComboBox>(area, "DriveComboBox1", 8, 120, 265, 19);
   DriveComboBox1->onChange = [this](QObject* sender) { DriveComboBox1Change(sender); };
 
   FilterComboBox1 =
-      makeControl<toolkit::TFilterComboBox>(area, "FilterComboBox1", 280, 120, 145, 21);
+      toolkit::makeControl<toolkit::TFilterComboBox>(area, "FilterComboBox1", 280, 120, 145, 21);
   FilterComboBox1->setFilter("Pliki tekstowe ( *.txt )|*.txt|Wszystkie pliki ( *.* )|*.*");
   FilterComboBox1->onChange = [this](QObject* sender) { FilterComboBox1Change(sender); };
 
-  Memo1 = makeControl<toolkit::TMemo>(area, "Memo1", 8, 200, 417, 129);
+  Memo1 = toolkit::makeControl<toolkit::TMemo>(area, "Memo1", 8, 200, 417, 129);
 
-  Button1 = makeControl<toolkit::TButton>(area, "Button1", 8, 336, 417, 25);
+  Button1 = toolkit::makeControl<toolkit::TButton>(area, "Button1", 8, 336, 417, 25);
   Button1->setCaption("&Wykasuj pliki o tej samej zawartosci !!!!");
   Button1->onClick = [this](QObject* sender) { Button1Click(sender); };
 
-  BitBtn1 = makeControl<toolkit::TBitBtn>(area, "BitBtn1", 264, 368, 75, 25);
+  BitBtn1 = toolkit::makeControl<toolkit::TBitBtn>(area, "BitBtn1", 264, 368, 75, 25);
   BitBtn1->setCaption("&O mnie");
   BitBtn1->setKind(toolkit::TBitBtnKind::bkHelp);
   BitBtn1->onClick = [this](QObject* sender) { BitBtn1Click(sender); };
 
-  BitBtn2 = makeControl<toolkit::TBitBtn>(area, "BitBtn2", 352, 368, 75, 25);
+  BitBtn2 = toolkit::makeControl<toolkit::TBitBtn>(area, "BitBtn2", 352, 368, 75, 25);
   BitBtn2->setCaption("&Koniec");
   BitBtn2->setKind(toolkit::TBitBtnKind::bkCancel);
   BitBtn2->onClick = [this](QObject* sender) { BitBtn2Click(sender); };
   setCancelButton(BitBtn2);
 
-  Button2 = makeControl<toolkit::TButton>(area, "Button2", 40, 336, 75, 25);
+  Button2 = toolkit::makeControl<toolkit::TButton>(area, "Button2", 40, 336, 75, 25);
   Button2->setCaption("Button2");
   Button2->setVisible(false);
   Button2->setFocusPolicy(Qt::NoFocus);

@@ -7,12 +7,8 @@ TEST(ApplicationTitle, FileNameWithoutFolderOrExtensionAndLowerCasedAfterFirstLe
     const char* path;
     const char* title;
   } cases[] = {
-      {"/usr/bin/Vesmor", "Vesmor"},
-      {"./QUILLET", "Quillet"},
-      {"Quillet", "Quillet"},
-      {"/opt/x.y/VESMOR.EXE", "Vesmor"},
-      {"/tmp/my.prog.v2", "my"},
-      {"/bin/vesmor", "vesmor"},
+      {"/usr/bin/Vesmor", "Vesmor"},     {"./QUILLET", "Quillet"},  {"Quillet", "Quillet"},
+      {"/opt/x.y/VESMOR.EXE", "Vesmor"}, {"/tmp/my.prog.v2", "my"}, {"/bin/vesmor", "vesmor"},
   };
   for (const auto& c : cases) EXPECT_EQ(toolkit::applicationTitle(c.path), c.title) << c.path;
 }

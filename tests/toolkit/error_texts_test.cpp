@@ -15,7 +15,7 @@ TEST(ErrorReportText, AppendsPeriodOnlyAfterCharactersAbovePeriod) {
       {"Ends in a dash -", "Ends in a dash -"},  // '-' lies below '.'
       {"Ends in a space ", "Ends in a space "},
       {"Quoted \"x\"", "Quoted \"x\""},  // '"' lies below '.'
-      {"Slash/", "Slash/."},           // '/' lies above '.'
+      {"Slash/", "Slash/."},             // '/' lies above '.'
       {"Digit 7", "Digit 7."},
       {"", ""},
   };

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
+#include <QString>
+#include <QWidget>
 #include <initializer_list>
-
-class QWidget;
 
 namespace toolkit {
 
@@ -20,6 +21,22 @@ QSize clientSizeForOuter(QSize outer);
 // Sets a control's bounds in pixels from the top-left corner of its parent's
 // client area.
 void place(QWidget* control, int left, int top, int width, int height);
+
+// Creates a control of a window's stored layout: named as in the layout and
+// placed at its pixel bounds inside the parent.
+template <typename Control>
+Control* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* control = new Control(parent);
+  control->setObjectName(QString::fromLatin1(name));
+  place(control, left, top, width, height);
+  return control;
+}
+
+template <typename Control>
+Control* makeControl(QWidget* parent, const char* name, QRect bounds) {
+  return makeControl<Control>(parent, name, bounds.x(), bounds.y(), bounds.width(),
+                              bounds.height());
+}
 
 // Makes Tab visit the controls of one window in the given order. Pass every
 // control that takes the focus: the first one listed keeps its place in the
