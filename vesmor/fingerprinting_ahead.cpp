@@ -17,7 +17,7 @@ FingerprintingAhead::FingerprintingAhead(std::vector<File> files)
   workers_.reserve(workers);
   try {
     for (std::size_t i = 0; i < workers; ++i) {
-      workers_.emplace_back([this](std::stop_token stop) { runWorker(stop); });
+      workers_.emplace_back([this](const std::stop_token& stop) { runWorker(stop); });
     }
   } catch (const std::system_error&) {
     // Fewer threads, or none: the calling thread checks what is left.
@@ -29,7 +29,7 @@ FingerprintingAhead::~FingerprintingAhead() {
   workers_.clear();  // joins
 }
 
-void FingerprintingAhead::runWorker(std::stop_token stop) {
+void FingerprintingAhead::runWorker(const std::stop_token& stop) {
   TextLoader loader;
   while (!stop.stop_requested()) {
     const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);

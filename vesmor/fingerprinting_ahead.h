@@ -50,7 +50,7 @@ class FingerprintingAhead {
   const Outcome& outcome(std::size_t index);
 
  private:
-  void runWorker(std::stop_token stop);
+  void runWorker(const std::stop_token& stop);
   void check(std::size_t index, TextLoader& loader);
 
   std::vector<File> files_;
