@@ -7,7 +7,7 @@ HeadlessPassOperations::HeadlessPassOperations(std::vector<std::string> names)
   for (std::size_t entry = 0; entry < names_.size(); ++entry) {
     entriesByName_[names_[entry]].push_back(entry);
   }
-  gauge_.setMaxValue(fileCount());
+  gauge_.setMaxValue(static_cast<int>(list_.size()));
 }
 
 std::string HeadlessPassOperations::fileName(int position) const {
@@ -19,7 +19,7 @@ void HeadlessPassOperations::fileDeleted(const std::string& name) {
   if (const auto it = entriesByName_.find(name); it != entriesByName_.end()) {
     for (const std::size_t entry : it->second) list_.erase(entry);
   }
-  gauge_.setMaxValue(fileCount());
+  gauge_.setMaxValue(static_cast<int>(list_.size()));
 }
 
 void HeadlessPassOperations::setLabel3Caption(const std::string& caption) {
