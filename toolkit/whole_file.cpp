@@ -24,19 +24,19 @@ std::string fullPathForMessages(const std::string& name) {
   return (current / path).string();
 }
 
-namespace {
-
-[[noreturn]] void throwCannotOpen(const std::string& name, int errorNumber) {
+void throwCannotOpenFile(const std::string& name, int errorNumber) {
   throw Error("Cannot open file \"" + fullPathForMessages(name) + "\". " +
               systemErrorDescription(errorNumber));
 }
 
-}  // namespace
+void throwTextTooLarge() { throw Error("Text exceeds memo capacity"); }
+
+void throwReadError() { throw Error("Stream read error"); }
 
 #ifndef _WIN32
 std::string readWholeFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throwCannotOpen(name, errno);
+  if (fd < 0) throwCannotOpenFile(name, errno);
 
   struct Closer {
     int fd;
@@ -44,10 +44,10 @@ std::string readWholeFile(const std::string& name) {
   } closer{fd};
 
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throwCannotOpen(name, errno);
-  if (S_ISDIR(info.st_mode)) throwCannotOpen(name, EISDIR);
+  if (::fstat(fd, &info) != 0) throwCannotOpenFile(name, errno);
+  if (S_ISDIR(info.st_mode)) throwCannotOpenFile(name, EISDIR);
   if (static_cast<unsigned long long>(info.st_size) > kTextViewCapacity) {
-    throw Error("Text exceeds memo capacity");
+    throwTextTooLarge();
   }
 
   // The size is a hint only: the file may grow or shrink while it is read.
@@ -55,25 +55,25 @@ std::string readWholeFile(const std::string& name) {
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
-      if (bytes.size() > kTextViewCapacity) throw Error("Text exceeds memo capacity");
+      if (bytes.size() > kTextViewCapacity) throwTextTooLarge();
       bytes.resize(bytes.size() * 2);
     }
     const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw Error("Stream read error");
+      throwReadError();
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  if (filled > kTextViewCapacity) throw Error("Text exceeds memo capacity");
+  if (filled > kTextViewCapacity) throwTextTooLarge();
   bytes.resize(filled);
   return bytes;
 }
 #else
 std::string readWholeFile(const std::string& name) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file) throwCannotOpen(name, errno);
+  if (!file) throwCannotOpenFile(name, errno);
   std::string bytes;
   char buffer[1 << 16];
   std::size_t got;
@@ -81,12 +81,12 @@ std::string readWholeFile(const std::string& name) {
     bytes.append(buffer, got);
     if (bytes.size() > kTextViewCapacity) {
       std::fclose(file);
-      throw Error("Text exceeds memo capacity");
+      throwTextTooLarge();
     }
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) throw Error("Stream read error");
+  if (failed) throwReadError();
   return bytes;
 }
 #endif

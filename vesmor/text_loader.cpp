@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "error.h"
 #include "text_lines.h"
 #include "whole_file.h"
 
@@ -56,15 +55,14 @@ bool isFolder(const FileSignature& signature) { return S_ISDIR(signature.mode); 
 void throwLoadFailure(const std::string& name, const LoadFailure& failure) {
   switch (failure.kind) {
     case LoadFailure::Kind::kCannotOpen:
-      throw toolkit::Error("Cannot open file \"" + toolkit::fullPathForMessages(name) + "\". " +
-                           toolkit::systemErrorDescription(failure.errorNumber));
+      toolkit::throwCannotOpenFile(name, failure.errorNumber);
     case LoadFailure::Kind::kTooLarge:
-      throw toolkit::Error("Text exceeds memo capacity");
+      toolkit::throwTextTooLarge();
     case LoadFailure::Kind::kReadError:
     case LoadFailure::Kind::kNone:
       break;
   }
-  throw toolkit::Error("Stream read error");
+  toolkit::throwReadError();
 }
 
 TextLoader::~TextLoader() { closeKeptFile(); }
