@@ -132,7 +132,7 @@ void TForm1::FileListBox1Click(QObject* /*Sender*/) {
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
   // Until both passes end, input is ignored and the window only redraws.
-  const toolkit::BusyScope busy;
+  const toolkit::BusyScope busy([this] { passOperations_.showDeferred(); });
   const vesmor::WindowPassOperations::Run run(passOperations_);
   removal_.runFirstPass(passOperations_);
   Button2->raiseClick();

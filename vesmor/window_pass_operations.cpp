@@ -6,11 +6,8 @@
 
 namespace vesmor {
 
-using Clock = std::chrono::steady_clock;
-
 WindowPassOperations::Run::Run(WindowPassOperations& operations) : operations_(operations) {
   if (operations_.runDepth_++ > 0) return;
-  operations_.lastRedraw_ = Clock::now();
   operations_.label3Changed_ = false;
   operations_.memo1Wanted_ = {};
   operations_.memo1Shown_ = {};
@@ -30,19 +27,19 @@ std::string WindowPassOperations::fileName(int position) const {
 
 void WindowPassOperations::fileDeleted(const std::string& name) {
   form_.FileListBox1->removeEntries(name);  // runs FileListBox1Change
-  redrawWhenDue();
+  toolkit::BusyScope::refresh();
 }
 
 void WindowPassOperations::setLabel3Caption(const std::string& caption) {
   label3Caption_ = caption;
   label3Changed_ = true;
-  redrawWhenDue();
+  toolkit::BusyScope::refresh();
 }
 
 void WindowPassOperations::showReferenceFile(const std::string& name) {
   if (memo1Wanted_.content != Memo1Content::kFile) memo1Fallback_ = memo1Wanted_.content;
   memo1Wanted_ = {Memo1Content::kFile, name};
-  redrawWhenDue();
+  toolkit::BusyScope::refresh();
 }
 
 void WindowPassOperations::clearMemo1() { memo1Wanted_ = {Memo1Content::kCleared, {}}; }
@@ -55,18 +52,10 @@ void WindowPassOperations::clearMemo2() {
 
 void WindowPassOperations::setGaugeProgress(int progress) {
   form_.Gauge1->setProgress(progress);
-  redrawWhenDue();
+  toolkit::BusyScope::refresh();
 }
 
 int WindowPassOperations::gaugeMaxValue() const { return form_.Gauge1->maxValue(); }
-
-void WindowPassOperations::redrawWhenDue() {
-  const Clock::time_point now = Clock::now();
-  if (now - lastRedraw_ < toolkit::BusyScope::kRefreshInterval) return;
-  showDeferred();
-  toolkit::BusyScope::refreshNow();
-  lastRedraw_ = Clock::now();
-}
 
 void WindowPassOperations::showDeferred() noexcept {
   if (label3Changed_) {

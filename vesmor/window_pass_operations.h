@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "pass_operations.h"
@@ -11,8 +10,8 @@ namespace vesmor {
 
 // The passes' operations on the main window's controls. The file list, `pliki`
 // and Gauge1 change at once; Label3 and Memo1 are brought up to date only when
-// the window is redrawn, about every toolkit::BusyScope::kRefreshInterval,
-// and when the outermost Run ends: a turn takes far less time than anyone can
+// the window is redrawn (the handler's toolkit::BusyScope calls showDeferred()
+// before each repaint) and when the outermost Run ends: a turn takes far less time than anyone can
 // read, and loading each reference file into Memo1 would cost more than the
 // passes themselves.
 class WindowPassOperations : public PassOperations {
@@ -42,6 +41,9 @@ class WindowPassOperations : public PassOperations {
   void setGaugeProgress(int progress) override;
   int gaugeMaxValue() const override;
 
+  // Label3 and Memo1 take the state the passes gave them.
+  void showDeferred() noexcept;
+
  private:
   // What Memo1 is to hold: what it held before the click, nothing, or a file.
   enum class Memo1Content { kUnchanged, kCleared, kFile };
@@ -51,15 +53,10 @@ class WindowPassOperations : public PassOperations {
     bool operator==(const Memo1State&) const = default;
   };
 
-  // Redraws the window when the last redraw is long enough ago.
-  void redrawWhenDue();
-  // Label3 and Memo1 take the state the passes gave them.
-  void showDeferred() noexcept;
   void showMemo1() noexcept;
 
   TForm1& form_;
   int runDepth_ = 0;
-  std::chrono::steady_clock::time_point lastRedraw_;
   std::string label3Caption_;
   bool label3Changed_ = false;
   Memo1State memo1Wanted_;

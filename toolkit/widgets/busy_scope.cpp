@@ -71,6 +71,7 @@ struct BusyState {
   int depth = 0;
   std::unique_ptr<InputFilter> filter;  // while the outermost scope lives
   Clock::time_point lastRefresh;
+  std::function<void()> beforeRepaint;  // the outermost scope's
 };
 
 BusyState& state() {
@@ -79,15 +80,17 @@ BusyState& state() {
 }
 
 void processPendingEvents() {
+  if (const auto& beforeRepaint = state().beforeRepaint) beforeRepaint();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   state().lastRefresh = Clock::now();
 }
 
 }  // namespace
 
-BusyScope::BusyScope() {
+BusyScope::BusyScope(std::function<void()> beforeRepaint) {
   BusyState& busy = state();
   if (busy.depth++ > 0) return;
+  busy.beforeRepaint = std::move(beforeRepaint);
   busy.filter = std::make_unique<InputFilter>(QApplication::activeModalWidget());
   busy.lastRefresh = Clock::now();
   QCoreApplication::instance()->installEventFilter(busy.filter.get());
@@ -97,6 +100,7 @@ BusyScope::~BusyScope() {
   BusyState& busy = state();
   if (--busy.depth > 0) return;
   processPendingEvents();
+  busy.beforeRepaint = nullptr;
   busy.filter.reset();
 }
 

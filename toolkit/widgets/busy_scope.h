@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <chrono>
+#include <functional>
 
 namespace toolkit {
 
@@ -11,12 +12,13 @@ namespace toolkit {
 // work (message and information boxes keep working). refresh(), called often
 // by the work, lets pending repaints run at most every kRefreshInterval so
 // that labels, lists and the gauge visibly follow. Scopes nest; only the
-// outermost one acts.
+// outermost one acts. Its beforeRepaint, when given, runs right before each
+// repaint, so that a window can bring controls it fills lazily up to date.
 class BusyScope {
  public:
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
-  BusyScope();
+  explicit BusyScope(std::function<void()> beforeRepaint = {});
   ~BusyScope();  // drops input that arrived during the work, then repaints
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
