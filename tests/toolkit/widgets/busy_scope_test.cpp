@@ -11,20 +11,12 @@
 #include "form.h"
 #include "label.h"
 #include "modal_driver.h"
+#include "paint_counter.h"
 #include "qt_message_boxes.h"
 #include "window_layout.h"
 
 namespace toolkit {
 namespace {
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 class BusyScopeTest : public testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "error.h"
+#include "paint_counter.h"
 
 namespace toolkit {
 namespace {
@@ -42,15 +43,6 @@ TEST(TGauge, ClampsProgressFollowsTheMaximumAndRefusesAMaximumBelowTheMinimum) {
   gauge.setMinValue(0);
   EXPECT_EQ(valuesOf(gauge), (Values{0, 0, 0, 0}));
 }
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 TEST(TGauge, RepaintsOnlyWhenThePercentageOrTheBarChanges) {
   TGauge gauge;
