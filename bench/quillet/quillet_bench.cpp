@@ -1,12 +1,15 @@
-// Quillet's folder-wide search without a window, timed against grep.
+// Quillet's folder-wide search without a window, timed alone or against grep.
 //
-//   quillet_bench --generate N DIR   writes N seeded text files into DIR
-//   quillet_bench EXPR DIR [--runs R] [--no-grep]
+//   quillet_bench --generate N DIR [--large]
+//       writes N seeded text files into DIR: about 2.5 KB each, or with
+//       --large 150 B to 96 KiB (log-uniform) with every 1000th file 1 MiB
+//   quillet_bench EXPR DIR [--runs R] [--peer]
 //       searches the "*.txt" files of DIR for EXPR, answering No to every save
-//       question and Yes to every " Znalezc nastepne ?"; prints one line per
-//       hit (listed name:line number from 1:line), then the best time of R
-//       runs of `grep -rci -- EXPR DIR` and, last, the best time of R runs of
-//       the search (listing the folder included).
+//       question and Yes to every " Znalezc nastepne ?". A first, untimed run
+//       prints one line per hit (listed name:line number from 1:line) and the
+//       counts; then R timed runs (default 3). With --peer each run is a round
+//       of `grep -rci -- EXPR DIR` and the search, in turn, with the ratio of
+//       the round; the median ratio comes last.
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -15,8 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,20 +44,44 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-int generate(int files, const std::filesystem::path& folder) {
-  static const char* const kWords[] = {
-      "plik",  "tekst", "linia",  "katalog", "wyraz",  "szukaj", "zapis",  "dane",   "notes",
-      "list",  "okno",  "przy",   "kiedy",   "ponad",  "wiele",  "mowa",   "slowo",  "rzecz",
-      "Adam",  "Ewa",   "Warsaw", "Krakow",  "river",  "stone",  "window", "folder", "letter",
-      "money", "time",  "paper",  "north",   "south",  "green",  "black",  "white",  "music",
-      "table", "chair", "house",  "garden",  "street", "market", "bread",  "water",  "ala",
-      "ma",    "kota",  "i",      "psa",     "oraz",   "albo",   "lecz",   "bo",     "gdy",
-      "12",    "2024",  "3.14",   "-",       ",",      ".",      "(x)",    "#",      "TODO"};
-  constexpr int kWordCount = sizeof kWords / sizeof *kWords;
-  std::mt19937 random(20261215);
+// The words of the generated lines; "kota" is frequent, "QZXJ" never appears.
+constexpr const char* kWords[] = {
+    "plik",  "tekst", "linia",  "katalog", "wyraz",  "szukaj", "zapis",  "dane",   "notes",
+    "list",  "okno",  "przy",   "kiedy",   "ponad",  "wiele",  "mowa",   "slowo",  "rzecz",
+    "Adam",  "Ewa",   "Warsaw", "Krakow",  "river",  "stone",  "window", "folder", "letter",
+    "money", "time",  "paper",  "north",   "south",  "green",  "black",  "white",  "music",
+    "table", "chair", "house",  "garden",  "street", "market", "bread",  "water",  "ala",
+    "ma",    "kota",  "i",      "psa",     "oraz",   "albo",   "lecz",   "bo",     "gdy",
+    "12",    "2024",  "3.14",   "-",       ",",      ".",      "(x)",    "#",      "TODO"};
+constexpr int kWordCount = sizeof kWords / sizeof *kWords;
+
+class TextGenerator {
+ public:
+  // One line of 0 to 14 words.
+  void appendLine(std::string& text, const char* lineBreak) {
+    const int words = wordCount_(random_);
+    for (int w = 0; w < words; ++w) {
+      if (w > 0) text += ' ';
+      text += kWords[word_(random_)];
+    }
+    text += lineBreak;
+  }
+  std::mt19937& random() { return random_; }
+
+ private:
+  std::mt19937 random_{20261215};
+  std::uniform_int_distribution<int> wordCount_{0, 14};
+  std::uniform_int_distribution<int> word_{0, kWordCount - 1};
+};
+
+// Small files: 10 to 80 lines each (about 2.5 KB). Large files: a size drawn
+// log-uniformly from 150 B to 96 KiB, every 1000th file 1 MiB, filled with
+// lines and cut at that size. Every third file has CR LF breaks, every
+// seventh lacks the final break.
+int generate(int files, const std::filesystem::path& folder, bool large) {
+  TextGenerator generator;
   std::uniform_int_distribution<int> lineCount(10, 80);
-  std::uniform_int_distribution<int> wordCount(0, 14);
-  std::uniform_int_distribution<int> word(0, kWordCount - 1);
+  std::uniform_real_distribution<double> logSize(std::log(150.0), std::log(96.0 * 1024));
 
   std::filesystem::create_directories(folder);
   std::string text;
@@ -61,15 +90,20 @@ int generate(int files, const std::filesystem::path& folder) {
     std::snprintf(name, sizeof name, "plik%05d.txt", i);
     const char* lineBreak = i % 3 == 0 ? "\r\n" : "\n";
     text.clear();
-    const int lines = lineCount(random);
-    for (int line = 0; line < lines; ++line) {
-      const int words = wordCount(random);
-      for (int w = 0; w < words; ++w) {
-        if (w > 0) text += ' ';
-        text += kWords[word(random)];
+    if (large) {
+      const auto size = i % 1000 == 999
+                            ? std::size_t{1} << 20
+                            : static_cast<std::size_t>(std::exp(logSize(generator.random())));
+      while (text.size() < size) generator.appendLine(text, lineBreak);
+      text.resize(size);
+      if (i % 7 != 0) {
+        text.resize(size - std::strlen(lineBreak));
+        text += lineBreak;
       }
-      // Every seventh file lacks the final break.
-      if (line + 1 < lines || i % 7 != 0) text += lineBreak;
+    } else {
+      const int lines = lineCount(generator.random());
+      for (int line = 0; line < lines; ++line) generator.appendLine(text, lineBreak);
+      if (i % 7 == 0) text.resize(text.size() - std::strlen(lineBreak));
     }
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << text;
@@ -117,11 +151,15 @@ class HeadlessWindow : public quillet::MainWindowOperations, public toolkit::Mes
 };
 
 // Runs grep with its output drained through a pipe, so that it does all its
-// work (grep skips work when it writes to /dev/null). -1 when it failed.
-double timeGrep(const std::string& expression, const std::filesystem::path& folder) {
+// work (grep skips work when it writes to /dev/null). Adds the counts grep
+// prints (matching lines per file) to matchingLines when given. -1 when it
+// failed.
+double timeGrep(const std::string& expression, const std::filesystem::path& folder,
+                std::size_t* matchingLines = nullptr) {
 #ifdef _WIN32
   (void)expression;
   (void)folder;
+  (void)matchingLines;
   return -1;
 #else
   int channel[2];
@@ -142,8 +180,10 @@ double timeGrep(const std::string& expression, const std::filesystem::path& fold
     ::close(channel[0]);
     return -1;
   }
+  std::string output;
   char buffer[1 << 16];
-  while (::read(channel[0], buffer, sizeof buffer) > 0) {
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    if (matchingLines) output.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(channel[0]);
   int status = 0;
@@ -151,58 +191,109 @@ double timeGrep(const std::string& expression, const std::filesystem::path& fold
   const double elapsed = millisecondsSince(start);
   // grep answers 1 when nothing matched; only 2 and above are failures.
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+  if (matchingLines) {
+    std::size_t lineStart = 0;
+    for (std::size_t end; (end = output.find('\n', lineStart)) != std::string::npos;
+         lineStart = end + 1) {
+      const std::size_t colon = output.rfind(':', end);
+      if (colon != std::string::npos && colon >= lineStart) {
+        *matchingLines += std::strtoull(output.c_str() + colon + 1, nullptr, 10);
+      }
+    }
+  }
   return elapsed;
 #endif
 }
 
+struct SearchCounts {
+  std::size_t hits = 0;
+  std::size_t linesWithHits = 0;
+  int files = 0;
+};
+
+// One folder-wide search over DIR's "*.txt" files, listing included; prints
+// each hit when asked.
+SearchCounts searchOnce(const std::string& expression, const std::filesystem::path& folder,
+                        bool printing) {
+  SearchCounts counts;
+  const std::string* lastName = nullptr;
+  std::size_t lastLine = 0;
+  HeadlessWindow window(toolkit::readFileList(folder, "*.txt"), expression);
+  quillet::searchFolder(
+      window, quillet::outputFolderPath(), [&](const quillet::FolderSearchHit& hit) {
+        if (!printing) return;
+        ++counts.hits;
+        if (lastName != &hit.listedName || lastLine != hit.lineIndex) {
+          ++counts.linesWithHits;
+        }
+        lastName = &hit.listedName;
+        lastLine = hit.lineIndex;
+        std::string line = hit.listedName + ':' + std::to_string(hit.lineIndex + 1) + ':';
+        line.append(hit.line);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+      });
+  counts.files = window.fileListCount();
+  return counts;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 int search(const std::string& expression, const std::filesystem::path& folder, int runs,
-           bool withGrep) {
-  double bestGrep = -1;
-  if (withGrep) {
-    timeGrep(expression, folder);  // warms the page cache for both
-    for (int run = 0; run < runs; ++run) {
-      const double elapsed = timeGrep(expression, folder);
-      if (elapsed < 0) {
+           bool withPeer) {
+  // The untimed first run warms the page cache and shows what is found.
+  const SearchCounts counts = searchOnce(expression, folder, true);
+  std::fflush(stdout);
+  std::printf("%zu hits on %zu lines in %d files\n", counts.hits, counts.linesWithHits,
+              counts.files);
+  if (withPeer) {
+    std::size_t grepLines = 0;
+    if (timeGrep(expression, folder, &grepLines) < 0) {
+      std::cerr << "grep failed\n";
+      return 1;
+    }
+    std::printf("grep -rci -- %s %s: %zu matching lines\n", expression.c_str(),
+                folder.string().c_str(), grepLines);
+  }
+
+  std::vector<double> times, grepTimes, ratios;
+  for (int run = 0; run < runs; ++run) {
+    double grepTime = -1;
+    if (withPeer) {
+      grepTime = timeGrep(expression, folder);
+      if (grepTime < 0) {
         std::cerr << "grep failed\n";
         return 1;
       }
-      bestGrep = bestGrep < 0 ? elapsed : std::min(bestGrep, elapsed);
+      grepTimes.push_back(grepTime);
+    }
+    const auto start = Clock::now();
+    searchOnce(expression, folder, false);
+    times.push_back(millisecondsSince(start));
+    if (withPeer) {
+      ratios.push_back(times.back() / grepTime);
+      std::printf("round %d: grep %.1f ms, search %.1f ms, ratio %.3f\n", run + 1, grepTime,
+                  times.back(), ratios.back());
+    } else {
+      std::printf("run %d: search %.1f ms\n", run + 1, times.back());
     }
   }
-
-  const auto outputFolder = quillet::outputFolderPath();
-  double best = -1;
-  std::size_t hits = 0;
-  int files = 0;
-  for (int run = 0; run < runs; ++run) {
-    const bool printing = run == 0;
-    const auto start = Clock::now();
-    HeadlessWindow window(toolkit::readFileList(folder, "*.txt"), expression);
-    quillet::searchFolder(window, outputFolder, [&](const quillet::FolderSearchHit& hit) {
-      if (!printing) return;
-      ++hits;
-      std::string line = hit.listedName + ':' + std::to_string(hit.lineIndex + 1) + ':';
-      line.append(hit.line);
-      line += '\n';
-      std::fwrite(line.data(), 1, line.size(), stdout);
-    });
-    const double elapsed = millisecondsSince(start);
-    best = best < 0 ? elapsed : std::min(best, elapsed);
-    files = window.fileListCount();
+  if (withPeer) {
+    std::printf("median: grep %.1f ms, search %.1f ms, ratio %.3f (%d rounds)\n", median(grepTimes),
+                median(times), median(ratios), runs);
+  } else {
+    std::printf("median: search %.1f ms (%d runs)\n", median(times), runs);
   }
-  std::fflush(stdout);
-  std::printf("%zu hits in %d files\n", hits, files);
-  if (withGrep) {
-    std::printf("grep -rci -- %s %s: %.1f ms (best of %d)\n", expression.c_str(),
-                folder.string().c_str(), bestGrep, runs);
-  }
-  std::printf("elapsed: %.1f ms (best of %d)\n", best, runs);
   return 0;
 }
 
 int usage() {
-  std::cerr << "usage: quillet_bench --generate N DIR\n"
-               "       quillet_bench EXPR DIR [--runs R] [--no-grep]\n";
+  std::cerr << "usage: quillet_bench --generate N DIR [--large]\n"
+               "       quillet_bench EXPR DIR [--runs R] [--peer]\n";
   return 2;
 }
 
@@ -210,17 +301,17 @@ int usage() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "--generate") {
+  if ((args.size() == 3 || (args.size() == 4 && args[3] == "--large")) && args[0] == "--generate") {
     const int files = std::atoi(args[1].c_str());
     if (files < 0) return usage();
-    return generate(files, args[2]);
+    return generate(files, args[2], args.size() == 4);
   }
   if (args.size() < 2) return usage();
   int runs = 3;
-  bool withGrep = true;
+  bool withPeer = false;
   for (std::size_t i = 2; i < args.size(); ++i) {
-    if (args[i] == "--no-grep") {
-      withGrep = false;
+    if (args[i] == "--peer") {
+      withPeer = true;
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::atoi(args[++i].c_str()));
     } else {
@@ -228,7 +319,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    return search(args[0], std::filesystem::absolute(args[1]), runs, withGrep);
+    return search(args[0], std::filesystem::absolute(args[1]), runs, withPeer);
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
