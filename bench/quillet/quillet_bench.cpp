@@ -216,17 +216,17 @@ struct SearchCounts {
 SearchCounts searchOnce(const std::string& expression, const std::filesystem::path& folder,
                         bool printing) {
   SearchCounts counts;
-  const std::string* lastName = nullptr;
+  std::string lastName;
   std::size_t lastLine = 0;
   HeadlessWindow window(toolkit::readFileList(folder, "*.txt"), expression);
   quillet::searchFolder(
       window, quillet::outputFolderPath(), [&](const quillet::FolderSearchHit& hit) {
         if (!printing) return;
         ++counts.hits;
-        if (lastName != &hit.listedName || lastLine != hit.lineIndex) {
+        if (lastName != hit.listedName || lastLine != hit.lineIndex) {
           ++counts.linesWithHits;
         }
-        lastName = &hit.listedName;
+        lastName = hit.listedName;
         lastLine = hit.lineIndex;
         std::string line = hit.listedName + ':' + std::to_string(hit.lineIndex + 1) + ':';
         line.append(hit.line);
