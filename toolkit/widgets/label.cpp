@@ -21,6 +21,12 @@ void TLabel::setCaption(std::string_view bytes) {
   fitToText();
 }
 
+void TLabel::setPathCaption(std::string_view bytes) {
+  caption_ = bytes;
+  setText(displayPath(bytes));
+  fitToText();
+}
+
 void TLabel::setAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   fitToText();

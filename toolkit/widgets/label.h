@@ -20,6 +20,8 @@ class TLabel : public QLabel {
 
   // The caption as bytes, shown through displayText().
   void setCaption(std::string_view bytes);
+  // The caption as a path's bytes, shown through displayPath().
+  void setPathCaption(std::string_view bytes);
   const std::string& caption() const { return caption_; }
 
   void setAutoSize(bool autoSize);
