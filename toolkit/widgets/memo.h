@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,19 @@ class TMemo : public QPlainTextEdit {
   void setText(std::string_view bytes);
   // Shows the lines, one per line.
   void setLines(const std::vector<std::string>& lines);
+  // Empties the view.
+  void clear();
+
+  // Selects the bytes [firstByte, endByte) of the text's own line `line`
+  // (0-based, lines as setText splits them; offsets within that line's
+  // bytes, snapped outward to whole decoded characters) and scrolls so the
+  // selection's start is on screen, horizontally too.
+  void selectLineBytes(std::size_t line, std::size_t firstByte, std::size_t endByte);
+  // The selected text as shown (decoded), lines joined by "\n"; empty when
+  // nothing is selected.
+  QString selectedText() const;
+  // Whether the selection's start is inside the visible area.
+  bool isSelectionOnScreen() const;
 
   // How many pixels of text fit on one line when wrapping: the width inside
   // the frame less the text's margins. A line wraps when its advance in
@@ -32,6 +46,8 @@ class TMemo : public QPlainTextEdit {
 
  private:
   bool wordWrap_ = true;
+  // The bytes shown, kept to find a line's bytes and their characters.
+  std::string bytes_;
 };
 
 }  // namespace toolkit
