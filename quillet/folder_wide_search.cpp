@@ -12,18 +12,19 @@ namespace quillet {
 namespace {
 
 AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
-                   const std::string& listedName, std::string_view line,
+                   const std::string& listedName, const std::string& lineText,
                    const std::filesystem::path& outputFolder, bool& found) {
   toolkit::MessageBoxes& boxes = window.boxes();
-  window.setLabel4Caption(std::string(line));
+  window.setLabel4Caption(lineText);
   window.setLabel6Caption(listedName);
   boxes.informationBox(texts::kFound + scan.expression());
   found = true;
   if (boxes.messageBox(texts::kSaveQuestion, " Znaleziono wyrazenie",
                        toolkit::kYesNo | toolkit::kQuestionIcon) == toolkit::kResultYes) {
+    const TextView& view = window.memo1();
     try {
-      saveCopy(window.memo1(), outputFolder, folderWideCopyName(listedName, scan.expression()),
-               listedName);
+      saveCopy(view, outputFolder, folderWideCopyName(listedName, scan.expression()),
+               view.source());
     } catch (...) {
       boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption, toolkit::kOk);
     }
@@ -53,15 +54,20 @@ void searchFolder(MainWindowOperations& window, const std::filesystem::path& out
       std::string expression = upperCased(window.edit1Text());
       if (!scan || scan->expression() != expression) scan.emplace(std::move(expression));
       view.load(listedName);
+      // Upper-cased as the view shows it; the bytes change only when they
+      // are shown or saved, and the search reads them the same either way.
       view.upperCase();
-      const std::size_t lines = view.count();
-      for (std::size_t j = 0; j <= lines; ++j) {
-        const std::string_view line = view.get(j);
-        const AfterHit answer = scan->scanLine(line, [&](std::size_t position) {
-          if (observer) observer({listedName, j, position, line});
-          return reportHit(window, *scan, listedName, line, outputFolder, found);
-        });
-        if (answer == AfterHit::kStop) break;
+      const std::string_view text = view.storedText();
+      for (auto hit = scan->find(text, 0, view.letters()); hit;
+           hit = scan->find(text, hit->position + hit->length, view.letters())) {
+        const TextLine place = view.lineHolding(hit->position);
+        const std::size_t column = hit->position - place.start;
+        const std::string line = view.lineText(place);
+        if (observer) observer({listedName, place.index, column, line});
+        window.showHit(place.index, column, column + hit->length);
+        if (reportHit(window, *scan, listedName, line, outputFolder, found) == AfterHit::kStop) {
+          break;
+        }
       }
       window.setLabel4Caption({});
       window.setLabel6Caption({});
@@ -74,6 +80,8 @@ void searchFolder(MainWindowOperations& window, const std::filesystem::path& out
       window.setLabel6Caption({});
     }
   } catch (...) {
+    // The view may keep the file it failed in, loaded by its bare name.
+    window.memo1().fixSource();
     window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
                               toolkit::kExclamationIcon);
   }

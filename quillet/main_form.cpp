@@ -22,9 +22,8 @@ namespace {
 
 constexpr const char* kFilter = "Pliki tekstowe ( *.txt )|*.txt|Wszystkie pliki ( *.* )|*.*";
 
-// How often Memo1 follows the view at most while work runs.
-constexpr std::chrono::milliseconds kMemo1RefreshInterval{100};
-// Redrawing Memo1 may take at most about a tenth of the work's time.
+// Following the view with Memo1 may take at most about a tenth of the work's
+// time.
 constexpr int kWorkPerMemo1Refresh = 9;
 
 }  // namespace
@@ -141,19 +140,19 @@ void TForm1::FilterComboBox1Change(QObject*) {
 }
 
 void TForm1::FileListBox1Click(QObject*) {
-  const toolkit::BusyScope busy;
+  const toolkit::BusyScope busy([this] { followView(); });
   quillet::prepareView(*this);
   refreshMemo1();
 }
 
 void TForm1::Button1Click(QObject*) {
-  const toolkit::BusyScope busy;
+  const toolkit::BusyScope busy([this] { followView(); });
   quillet::searchViewedFile(*this, viewedFileSearch_, outputFolder_);
   refreshMemo1();
 }
 
 void TForm1::Button2Click(QObject*) {
-  const toolkit::BusyScope busy;
+  const toolkit::BusyScope busy([this] { followView(); });
   quillet::searchFolder(*this, outputFolder_);
   refreshMemo1();
 }
@@ -170,33 +169,47 @@ void TForm1::refreshMemo1() {
   memo1ShownRevision_ = memo1Text_.revision();
 }
 
-void TForm1::followWork() {
-  if (!toolkit::BusyScope::active()) return;
-  const Clock::time_point now = Clock::now();
-  if (now >= nextMemo1Refresh_) {
-    refreshMemo1();
-    const Clock::time_point done = Clock::now();
-    nextMemo1Refresh_ = done + std::max<Clock::duration>(kMemo1RefreshInterval,
-                                                         kWorkPerMemo1Refresh * (done - now));
+void TForm1::followView() {
+  if (memo1Held_ || memo1Text_.revision() == memo1ShownRevision_) return;
+  const Clock::time_point start = Clock::now();
+  if (start < nextMemo1Refresh_) return;
+  refreshMemo1();
+  nextMemo1Refresh_ = Clock::now() + kWorkPerMemo1Refresh * (Clock::now() - start);
+}
+
+void TForm1::showView() {
+  if (memo1Text_.revision() == memo1ShownRevision_) return;
+  // Taking a long text keeps the window from redrawing: until then it shows
+  // an empty view rather than the text it showed before.
+  if (toolkit::BusyScope::active()) {
+    Memo1->clear();
+    memo1Held_ = true;
+    toolkit::BusyScope::refreshNow();
+    memo1Held_ = false;
   }
-  toolkit::BusyScope::refresh();
+  refreshMemo1();
+}
+
+void TForm1::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
+  showView();
+  Memo1->selectLineBytes(line, firstByte, endByte);
 }
 
 void TForm1::setLabel4Caption(const std::string& text) {
   Label4->setCaption(text);
-  followWork();
+  toolkit::BusyScope::refresh();
 }
 
 void TForm1::setLabel6Caption(const std::string& text) {
-  Label6->setCaption(text);
-  followWork();
+  Label6->setPathCaption(text);
+  toolkit::BusyScope::refresh();
 }
 
 void TForm1::setGaugeMaxValue(int value) { Gauge1->setMaxValue(value); }
 
 void TForm1::setGaugeProgress(int value) {
   Gauge1->setProgress(value);
-  followWork();
+  toolkit::BusyScope::refresh();
 }
 
 void TForm1::focusEdit1() { edit1->setFocus(); }

@@ -85,6 +85,8 @@ class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
   // MainWindowOperations, forwarded to the controls.
   quillet::TextView& memo1() override { return memo1Text_; }
   toolkit::MessageBoxes& boxes() override { return boxes_; }
+  void showView() override;
+  void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override;
   void setLabel4Caption(const std::string& text) override;
   void setLabel6Caption(const std::string& text) override;
   void setGaugeMaxValue(int value) override;
@@ -101,15 +103,17 @@ class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
   void createControls();
   void bindEvents();
   void showFileCount();
-  // While long work runs: lets the window repaint now and then, Memo1
-  // included, without spending more than a small share of the work's time on
-  // redrawing the text.
-  void followWork();
+  // Runs before each repaint while work runs: Memo1 follows the view, unless
+  // taking the text took it so long last time that it would cost more than a
+  // small share of the work's time.
+  void followView();
 
   std::filesystem::path outputFolder_;
   quillet::TextView memo1Text_;
   std::uint64_t memo1ShownRevision_ = 0;
   Clock::time_point nextMemo1Refresh_{};
+  // Set while Memo1 is shown empty ahead of a long text.
+  bool memo1Held_ = false;
   quillet::ViewedFileSearchState viewedFileSearch_;
   Memo1CurrentBoxes boxes_{*this};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "message_boxes.h"
@@ -19,6 +20,12 @@ class MainWindowOperations {
   virtual TextView& memo1() = 0;
 
   virtual toolkit::MessageBoxes& boxes() = 0;
+
+  // Memo1 shows the view's current text now.
+  virtual void showView() = 0;
+  // Memo1 shows the view's current text with the bytes [firstByte, endByte)
+  // of its line `line` selected and on screen: where a hit is.
+  virtual void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) = 0;
 
   virtual void setLabel4Caption(const std::string& text) = 0;
   virtual void setLabel6Caption(const std::string& text) = 0;

@@ -2,7 +2,6 @@
 
 #include "error.h"
 #include "search_texts.h"
-#include "upper_case.h"
 
 namespace quillet {
 
@@ -15,12 +14,11 @@ void prepareView(MainWindowOperations& window) {
     window.setLabel6Caption(path);
     const std::size_t lines = view.count();
     window.setGaugeMaxValue(static_cast<int>(lines));
-    // One step more than there are lines: the last visits the position just
-    // past the last line, which reads empty.
-    for (std::size_t i = 0; i <= lines; ++i) {
-      view.put(i, upperCased(view.get(i)));
-      window.setGaugeProgress(static_cast<int>(i));
-    }
+    window.setGaugeProgress(0);
+    view.upperCase();
+    // The gauge is full only once the view shows the upper-cased text.
+    window.showView();
+    window.setGaugeProgress(static_cast<int>(lines));
   } catch (...) {
     window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
                               toolkit::kExclamationIcon);

@@ -124,6 +124,8 @@ class HeadlessWindow : public quillet::MainWindowOperations, public toolkit::Mes
 
   quillet::TextView& memo1() override { return view_; }
   toolkit::MessageBoxes& boxes() override { return *this; }
+  void showView() override {}
+  void showHit(std::size_t, std::size_t, std::size_t) override {}
   void setLabel4Caption(const std::string&) override {}
   void setLabel6Caption(const std::string&) override {}
   void setGaugeMaxValue(int) override {}

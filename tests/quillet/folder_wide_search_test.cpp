@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -72,7 +73,7 @@ TEST_F(FolderWideSearch, HitInTheFirstFileSavedAsNameAndExpression) {
   search("ab", {true, false});
 
   EXPECT_EQ(window.events,
-            (Events{"Label6[a.txt]", "Label6[a.txt]", "Label4[XABY]", "Label6[a.txt]",
+            (Events{"Label6[a.txt]", "Label6[a.txt]", "hit[0:1-3]", "Label4[XABY]", "Label6[a.txt]",
                     "information[ Znaleziono : AB]", kSaveYes, kNextNo} +
              kFileDone + Events{"Label6[b.txt]"} + kFileDone + kLabelsEmptied));
   EXPECT_EQ(toolkit::readWholeFile(out / "a.txt - AB.txt"), "XABY\r\nLAST");
@@ -90,12 +91,12 @@ TEST_F(FolderWideSearch, NoToFindNextEndsOnlyTheCurrentFile) {
 
   EXPECT_EQ(hits, (std::vector<Hit>{{"a.txt", 0, 0}, {"a.txt", 0, 3}, {"b.txt", 0, 1}}));
   const Events hitInA = {"Label4[AB AB]", "Label6[a.txt]", "information[ Znaleziono : AB]"};
-  EXPECT_EQ(window.events,
-            (Events{"Label6[a.txt]", "Label6[a.txt]"} + hitInA + Events{kSaveNo, kNextYes} +
-             hitInA + Events{kSaveNo, kNextNo} + kFileDone +
-             Events{"Label6[b.txt]", "Label4[ZAB]", "Label6[b.txt]",
-                    "information[ Znaleziono : AB]", kSaveNo, kNextYes} +
-             kFileDone + kLabelsEmptied));
+  EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]", "hit[0:0-2]"} + hitInA +
+                            Events{kSaveNo, kNextYes, "hit[0:3-5]"} + hitInA +
+                            Events{kSaveNo, kNextNo} + kFileDone +
+                            Events{"Label6[b.txt]", "hit[0:1-3]", "Label4[ZAB]", "Label6[b.txt]",
+                                   "information[ Znaleziono : AB]", kSaveNo, kNextYes} +
+                            kFileDone + kLabelsEmptied));
   EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
@@ -168,12 +169,82 @@ TEST_F(FolderWideSearch, FailedSaveIsReportedWithoutIconAndNothingLeavesTheFolde
     SCOPED_TRACE(expression);
     window.events.clear();
     search(expression, {true, false});
-    EXPECT_EQ(window.events[5], kSaveYes);
-    EXPECT_EQ(window.events[6], saveFailed);
-    EXPECT_EQ(window.events[7], kNextNo);
+    EXPECT_EQ(window.events[6], kSaveYes);
+    EXPECT_EQ(window.events[7], saveFailed);
+    EXPECT_EQ(window.events[8], kNextNo);
   }
   EXPECT_TRUE(std::filesystem::is_empty(out / "notes.txt - .."));
   EXPECT_TRUE(std::filesystem::is_empty(out / "notes.txt - A"));
   EXPECT_EQ(listedBytes("notes.txt"), "../x a/b");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+// What the view shows is what the search finds: each line is read in its own
+// code page, the typed expression (UTF-8) is matched in it, only a to z are
+// upper-cased, a copy keeps the file's own bytes and its name spells the
+// expression as typed, upper-cased, in UTF-8.
+TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
+  const std::string utf8A = "\xc4\x85";  // ą
+  const std::string windows1250A = "\xb9";
+  const std::string windows1250S = "\x9c";  // ś, never UTF-8 alone
+  const struct {
+    const char* situation;
+    std::string file;
+    std::string typed;
+    std::vector<Hit> hits;
+    std::string copy;  // the copy's content, when there is a hit
+    std::string copyName;
+  } cases[] = {
+      {"Windows-1250 file",
+       "kot " + windows1250A + "\n",
+       utf8A,
+       {{"f.txt", 0, 4}},
+       "KOT " + windows1250A + "\r\n",
+       "f.txt - " + utf8A + ".txt"},
+      {"UTF-8 file",
+       "kot " + utf8A + "\n",
+       utf8A,
+       {{"f.txt", 0, 4}},
+       "KOT " + utf8A + "\r\n",
+       "f.txt - " + utf8A + ".txt"},
+      {"mixed file",
+       utf8A + "b\r\n" + windows1250A + "b " + windows1250S + "\r\nab",
+       utf8A + "b",
+       {{"f.txt", 0, 0}, {"f.txt", 1, 0}},
+       utf8A + "B\r\n" + windows1250A + "B " + windows1250S + "\r\nAB",
+       "f.txt - " + utf8A + "B.txt"},
+      // Capitals with diacritics are not the small letters.
+      {"diacritic capital", "kot " + utf8A, "\xc4\x84", {}, "", ""},
+      // A character Windows-1250 lacks is found in UTF-8 lines only.
+      {"character without a Windows-1250 byte",
+       "\xe6\xbc\xa2\n" + windows1250S + "\xe6\xbc\xa2",
+       "\xe6\xbc\xa2",
+       {{"f.txt", 0, 0}},
+       "\xe6\xbc\xa2\r\n" + windows1250S + "\xe6\xbc\xa2",
+       "f.txt - \xe6\xbc\xa2.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    window.files.clear();
+    hits.clear();
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    file("f.txt", c.file);
+    std::deque<bool> answers;
+    for (std::size_t i = 0; i < c.hits.size(); ++i) answers.insert(answers.end(), {true, true});
+    window.edit1 = c.typed;
+    window.answers = answers;
+    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
+      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
+    });
+
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(listedBytes("f.txt"), c.file);
+    if (c.hits.empty()) {
+      EXPECT_TRUE(std::filesystem::is_empty(out));
+    } else {
+      EXPECT_EQ(toolkit::readWholeFile((out / c.copyName).string()), c.copy);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
+    }
+  }
 }

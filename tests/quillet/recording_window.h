@@ -13,8 +13,8 @@
 #include "text_view.h"
 
 // Quillet's main window without widgets: keeps what the searches set, logs
-// labels, boxes and focus in order, and answers the Yes/No boxes from a
-// script (true = Yes).
+// labels, what Memo1 is asked to show, boxes and focus in order, and answers the Yes/No boxes from
+// a script (true = Yes).
 class RecordingWindow : public quillet::MainWindowOperations, public toolkit::MessageBoxes {
  public:
   quillet::TextView view;
@@ -30,6 +30,13 @@ class RecordingWindow : public quillet::MainWindowOperations, public toolkit::Me
 
   quillet::TextView& memo1() override { return view; }
   toolkit::MessageBoxes& boxes() override { return *this; }
+  void showView() override {
+    events.push_back("view shown at " + std::to_string(gauge.progress()));
+  }
+  void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override {
+    events.push_back("hit[" + std::to_string(line) + ":" + std::to_string(firstByte) + "-" +
+                     std::to_string(endByte) + "]");
+  }
 
   void setLabel4Caption(const std::string& text) override {
     label4 = text;

@@ -107,3 +107,52 @@ TEST(TextView, UpperCaseAndClear) {
   EXPECT_EQ(view.withCrLfBreaks(), "");
   EXPECT_NE(view.revision(), revision);
 }
+
+// Until the text is read, a search sees the upper-casing through letters();
+// reading a line alone leaves the rest to be upper-cased when it is read.
+TEST(TextView, UpperCasingWaitsUntilTheTextIsRead) {
+  quillet::TextView view;
+  view.setText("ab\ncd");
+  view.upperCase();
+  EXPECT_EQ(view.storedText(), "ab\ncd");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kUpperCased);
+  EXPECT_EQ(view.lineText(1), "CD");
+  EXPECT_EQ(view.storedText(), "ab\ncd");
+
+  const auto revision = view.revision();
+  EXPECT_EQ(view.text(), "AB\nCD");
+  EXPECT_EQ(view.storedText(), "AB\nCD");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kAsStored);
+  EXPECT_EQ(view.revision(), revision) << "the text reads the same";
+
+  view.setText("ef");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kAsStored);
+  EXPECT_EQ(view.text(), "ef");
+}
+
+TEST(TextView, LineHoldingAPosition) {
+  quillet::TextView view;
+  view.setText("one\r\n\r\nthree\rfour\n" + std::string(40, 'x') + "\nsix");
+  const std::string text(view.text());
+  const auto expected = [&](std::size_t position) {
+    std::size_t line = 0;
+    while (line + 1 < view.count() && view.lineStart(line + 1) <= position) ++line;
+    return std::vector<std::size_t>{line, view.lineStart(line), view.lineEnd(line)};
+  };
+  const auto holding = [&](std::size_t position) {
+    const quillet::TextLine line = view.lineHolding(position);
+    return std::vector<std::size_t>{line.index, line.start, line.end};
+  };
+  // In increasing order, as a search asks, then backwards.
+  for (std::size_t position = 0; position < text.size(); ++position) {
+    EXPECT_EQ(holding(position), expected(position)) << position;
+  }
+  for (std::size_t position = text.size(); position-- > 0;) {
+    EXPECT_EQ(holding(position), expected(position)) << position;
+  }
+  EXPECT_EQ(view.lineText(view.lineHolding(text.size() - 1)), "six");
+
+  view.setText("a\nb");
+  EXPECT_EQ(holding(2), (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(holding(0), (std::vector<std::size_t>{0, 0, 1}));
+}

@@ -22,9 +22,11 @@ TEST(ViewPreparation, LoadsUpperCasesAndRunsTheGauge) {
 
   EXPECT_EQ(window.view.withCrLfBreaks(),
             "AB\r\nC\0D\r\n"s + std::string(4999, 'X') + "Y\r\n\xc5\xbc\xc3\xb3\xc5\x82W");
-  EXPECT_EQ(window.events, (std::vector<std::string>{"Label6[" + path.string() + "]"}));
+  EXPECT_EQ(window.events,
+            (std::vector<std::string>{"Label6[" + path.string() + "]", "view shown at 0"}));
   EXPECT_EQ(window.gauge.maxValue(), 4);
-  EXPECT_EQ(window.progressSets, (std::vector<int>{0, 1, 2, 3, 4}));
+  // Full only once the view is shown.
+  EXPECT_EQ(window.progressSets, (std::vector<int>{0, 4}));
 }
 
 TEST(ViewPreparation, UnopenableFileLeavesViewAndPathAlone) {

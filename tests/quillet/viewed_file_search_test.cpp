@@ -63,8 +63,8 @@ class ViewedFileSearch : public testing::Test {
 TEST_F(ViewedFileSearch, HitSavedThenStopped) {
   search("ab", "FIRST\nXABY\nLAST\n", {true, false});
 
-  EXPECT_EQ(window.events,
-            (Events{"Label4[XABY]", "information[ Znaleziono : AB]", kSaveYes, kNextNo}));
+  EXPECT_EQ(window.events, (Events{"hit[1:1-3]", "Label4[XABY]", "information[ Znaleziono : AB]",
+                                   kSaveYes, kNextNo}));
   EXPECT_EQ(toolkit::readWholeFile(out / "AB - z pliku.txt"), "FIRST\r\nXABY\r\nLAST\r\n");
   EXPECT_EQ(window.progressSets, (std::vector<int>{0, 1}));
   EXPECT_EQ(window.gauge.maxValue(), 3);
@@ -74,10 +74,11 @@ TEST_F(ViewedFileSearch, HitSavedThenStopped) {
 TEST_F(ViewedFileSearch, ContinuingVisitsEveryHitAndEveryLine) {
   search("aa", "AAAA\nB\nAA", {false, true, false, true, false, true});
 
-  EXPECT_EQ(window.events,
-            (Events{"Label4[AAAA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes,
-                    "Label4[AAAA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes,
-                    "Label4[AA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes}));
+  EXPECT_EQ(
+      window.events,
+      (Events{"hit[0:0-2]", "Label4[AAAA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes,
+              "hit[0:2-4]", "Label4[AAAA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes,
+              "hit[2:0-2]", "Label4[AA]", "information[ Znaleziono : AA]", kSaveNo, kNextYes}));
   // Lines 0 to 2 and the position just past the last line.
   EXPECT_EQ(window.progressSets, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(state.scannedLineCounter, 4);
@@ -116,7 +117,9 @@ TEST_F(ViewedFileSearch, FailedSaveIsReportedAndTheSearchGoesOn) {
 
     const std::string found = "information[ Znaleziono : " + c.line + "]";
     const std::string label = "Label4[" + c.line + "]";
-    EXPECT_EQ(window.events, (Events{label, found, kSaveYes, saveFailedBox(c.folder), kNextYes,
+    const std::string hitEnd = std::to_string(c.line.size());
+    EXPECT_EQ(window.events, (Events{"hit[0:0-" + hitEnd + "]", label, found, kSaveYes,
+                                     saveFailedBox(c.folder), kNextYes, "hit[1:0-" + hitEnd + "]",
                                      label, found, kSaveYes, saveFailedBox(c.folder), kNextNo}));
   }
   EXPECT_TRUE(savedCopies().empty());
@@ -156,6 +159,68 @@ TEST_F(ViewedFileSearch, CopyOfAPreparedFileHasCrLfBreaksAndEveryByte) {
     quillet::searchViewedFile(window, state, out);
 
     EXPECT_EQ(toolkit::readWholeFile(out / "B - z pliku.txt"), c.copy);
+    EXPECT_EQ(toolkit::readWholeFile(source), c.file);
+  }
+}
+
+// Viewing a copy in the output folder and searching for its own expression
+// would save over the very file viewed: the save fails instead.
+TEST_F(ViewedFileSearch, NeverSavesOverTheViewedFile) {
+  const auto viewed = folder.write("sprawdzone/ALA - z pliku.txt", "ala ma kota\n");
+  window.currentPath = viewed.string();
+  quillet::prepareView(window);
+  window.events.clear();
+  window.edit1 = "ala";
+  window.answers = {true, false};
+
+  quillet::searchViewedFile(window, state, out);
+
+  EXPECT_EQ(window.events,
+            (Events{"hit[0:0-3]", "Label4[ALA MA KOTA]", "information[ Znaleziono : ALA]", kSaveYes,
+                    saveFailedBox(out), kNextNo}));
+  EXPECT_EQ(toolkit::readWholeFile(viewed), "ala ma kota\n");
+  EXPECT_EQ(savedCopies(), std::vector<std::string>{"ALA - z pliku.txt"});
+}
+
+// The viewed file's lines are read in their own code pages, as the view
+// shows them; the copy keeps the file's bytes and is named in UTF-8.
+TEST_F(ViewedFileSearch, EachLineInItsOwnCodePage) {
+  const struct {
+    std::string file;
+    std::string typed;
+    Events hits;
+    std::string copy;
+    std::string copyName;
+  } cases[] = {
+      // "żółw" in Windows-1250 and in UTF-8, then a Windows-1250 line.
+      {"\xbf\xf3\xb3w\n\xc5\xbc\xc3\xb3\xc5\x82w\nx\xbf\xf3\xb3w",
+       "\xc5\xbc\xc3\xb3\xc5\x82w",
+       {"hit[0:0-4]", "hit[1:0-7]", "hit[2:1-5]"},
+       "\xbf\xf3\xb3W\r\n\xc5\xbc\xc3\xb3\xc5\x82W\r\nX\xbf\xf3\xb3W",
+       "\xc5\xbc\xc3\xb3\xc5\x82W - z pliku.txt"},
+      {"kot \xb9\n", "\xc4\x85", {"hit[0:4-5]"}, "KOT \xb9\r\n", "\xc4\x85 - z pliku.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.file));
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    const auto source = folder.write("source.txt", c.file);
+    window.currentPath = source.string();
+    quillet::prepareView(window);
+    window.events.clear();
+    window.edit1 = c.typed;
+    for (std::size_t i = 0; i < c.hits.size(); ++i)
+      window.answers.insert(window.answers.end(), {true, true});
+
+    quillet::searchViewedFile(window, state, out);
+
+    Events hits;
+    for (const std::string& event : window.events) {
+      if (event.starts_with("hit[")) hits.push_back(event);
+    }
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(toolkit::readWholeFile(out / c.copyName), c.copy);
+    EXPECT_EQ(savedCopies(), std::vector<std::string>{c.copyName});
     EXPECT_EQ(toolkit::readWholeFile(source), c.file);
   }
 }
