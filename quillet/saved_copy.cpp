@@ -1,6 +1,8 @@
 #include "saved_copy.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "error.h"
 
@@ -45,48 +47,79 @@ bool isDeviceName(std::string_view name) {
                        toolkit::systemErrorDescription(errorNumber));
 }
 
+// The hidden name a copy is written under until it is whole. Quillet never
+// lists hidden files, so one left behind by a crash stays out of the way.
+std::string temporaryName(int attempt) {
+  static std::mt19937 random{std::random_device{}()};
+  char name[48];
+  std::snprintf(name, sizeof name, ".quillet-%08x-%d.tmp", static_cast<unsigned>(random()),
+                attempt);
+  return name;
+}
+
 #ifndef _WIN32
+struct ExistingCopy {
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// An existing file of the copy's name is replaced only when it is a plain
+// file that may be written (a symbolic link is never followed, a read-only
+// file is refused even when the system would let its user write it) and is
+// not the file being searched.
+ExistingCopy checkExistingCopy(const std::filesystem::path& target, const std::string& neverWrite) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    throwCannotWrite(target, errno);
+  }
+  if (S_ISLNK(info.st_mode)) throwCannotWrite(target, ELOOP);
+  if (!S_ISREG(info.st_mode)) throwCannotWrite(target, EINVAL);
+  if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    throwCannotWrite(target, EACCES);
+  }
+  struct stat searched {};
+  if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
+      searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
+    throwCannotWrite(target, EPERM);
+  }
+  return {true, info.st_mode};
+}
+
+// The copy is written whole to a new file beside the old one, flushed to the
+// disk and only then renamed over the old name: a failure at any step leaves
+// the folder as it was, and a file the old name was a hard link of is never
+// written.
 void writeCopy(const std::filesystem::path& target, const std::string& bytes,
                const std::string& neverWrite) {
-  // A new file needs no checks; an existing one is looked at before it is
-  // truncated, and a symbolic link is never followed.
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  const bool created = fd >= 0;
-  if (!created && errno == EEXIST) {
-    fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const ExistingCopy existing = checkExistingCopy(target, neverWrite);
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = target.parent_path() / temporaryName(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 99)) throwCannotWrite(target, errno);
   }
-  if (fd < 0) throwCannotWrite(target, errno);
-  struct Closer {
-    int fd;
-    ~Closer() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closer{fd};
-
-  if (!created) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throwCannotWrite(target, errno);
-    if (!S_ISREG(info.st_mode)) throwCannotWrite(target, EINVAL);
-    // Read-only counts even for a user whom the system would let write.
-    if ((info.st_mode & S_IWUSR) == 0) throwCannotWrite(target, EACCES);
-    struct stat searched {};
-    if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
-        searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
-      throwCannotWrite(target, EPERM);
-    }
-    if (::ftruncate(fd, 0) != 0) throwCannotWrite(target, errno);
-  }
-
+  const auto fail = [&](int errorNumber) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    throwCannotWrite(target, errorNumber);
+  };
   for (std::size_t written = 0; written < bytes.size();) {
     const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (done < 0) {
       if (errno == EINTR) continue;
-      throwCannotWrite(target, errno);
+      fail(errno);
     }
     written += static_cast<std::size_t>(done);
   }
-  closer.fd = -1;
-  if (::close(fd) != 0) throwCannotWrite(target, errno);
+  // The copy keeps the permissions its user gave the one it replaces.
+  if (existing.exists) ::fchmod(fd, existing.mode & 07777);
+  if (::fsync(fd) != 0) fail(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) fail(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
 }
 #else
 void writeCopy(const std::filesystem::path& target, const std::string& bytes,
@@ -103,10 +136,19 @@ void writeCopy(const std::filesystem::path& target, const std::string& bytes,
       throwCannotWrite(target, EPERM);
     }
   }
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  std::filesystem::path temporary;
+  for (int attempt = 0; temporary.empty() || std::filesystem::exists(temporary); ++attempt) {
+    if (attempt == 100) throwCannotWrite(target, EEXIST);
+    temporary = target.parent_path() / temporaryName(attempt);
+  }
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throwCannotWrite(target, EIO);
+  if (out) std::filesystem::rename(temporary, target, error);
+  if (!out || error) {
+    std::filesystem::remove(temporary, error);
+    throwCannotWrite(target, EIO);
+  }
 }
 #endif
 

@@ -1,10 +1,13 @@
 #include "saved_copy.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "error.h"
@@ -31,6 +34,42 @@ TEST(SavedCopy, PlainNamesOnly) {
   EXPECT_FALSE(quillet::isPlainFileName("/etc/x.txt"));
   EXPECT_FALSE(quillet::isPlainFileName("a\0/../b.txt"s));
 }
+
+namespace {
+
+// While it lives, no file this process writes may grow past the limit: a
+// write beyond it fails (EFBIG), as one on a full disk does (ENOSPC),
+// without any privilege or special file system.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "cannot limit file sizes";
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace
 
 class SavedCopyFile : public testing::Test {
  protected:
@@ -95,8 +134,51 @@ TEST_F(SavedCopyFile, NeverWritesTheSearchedFile) {
   EXPECT_THROW(quillet::saveCopy(view, out, "notes.txt - AB.txt", searched.string()),
                toolkit::Error);
   EXPECT_EQ(read(searched), "original");
+  EXPECT_EQ(read(out / "notes.txt - AB.txt"), "original");
+
+  // Nor the searched file when it is in the folder under the copy's name.
+  folder.write("sprawdzone/AB - z pliku.txt", "viewed");
+  EXPECT_THROW(
+      quillet::saveCopy(view, out, "AB - z pliku.txt", (out / "AB - z pliku.txt").string()),
+      toolkit::Error);
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), "viewed");
 
   folder.write("sprawdzone/other.txt - AB.txt", "old copy");
   quillet::saveCopy(view, out, "other.txt - AB.txt", searched.string());
   EXPECT_EQ(read(out / "other.txt - AB.txt"), "line one\r\nline two");
+}
+
+TEST_F(SavedCopyFile, AFailedSaveLeavesTheFolderAsItWas) {
+  folder.write("sprawdzone/AB - z pliku.txt", "earlier copy");
+  view.setText(std::string(64 * 1024, 'x'));
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_THROW(quillet::saveCopy(view, out, "AB - z pliku.txt"), toolkit::Error);
+    EXPECT_THROW(quillet::saveCopy(view, out, "CD - z pliku.txt"), toolkit::Error);
+  }
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), "earlier copy");
+
+  // Written whole, the new copy takes the name and nothing else stays.
+  quillet::saveCopy(view, out, "AB - z pliku.txt");
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), std::string(64 * 1024, 'x'));
+}
+
+TEST_F(SavedCopyFile, AHardLinkIsReplacedAndTheFileElsewhereKept) {
+  const auto elsewhere = folder.write("elsewhere.txt", "not a copy");
+  std::filesystem::create_hard_link(elsewhere, out / "AB - z pliku.txt");
+  ::chmod((out / "AB - z pliku.txt").c_str(), 0640);
+
+  quillet::saveCopy(view, out, "AB - z pliku.txt");
+
+  EXPECT_EQ(read(elsewhere), "not a copy");
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), "line one\r\nline two");
+  EXPECT_FALSE(std::filesystem::equivalent(elsewhere, out / "AB - z pliku.txt"));
+  EXPECT_EQ(std::filesystem::hard_link_count(elsewhere), 1u);
+  // The new copy keeps the permissions the replaced one had.
+  struct stat info {};
+  ASSERT_EQ(::stat((out / "AB - z pliku.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
 }
