@@ -2,6 +2,9 @@
 // view preparation and both searches through the controls, and the ways out.
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "modal_driver.h"
@@ -127,11 +130,13 @@ TEST_F(MainWindowTest, SubFolderThenFolderWideSearchEndToEnd) {
   struct Seen {
     std::string memo1, label4, label6;
     int progress;
+    QString selected;
   };
   std::vector<Seen> seen;
   boxes.whileShown = [&] {
     seen.push_back({window.Memo1->toPlainText().toStdString(), caption(window.Label4),
-                    caption(window.Label6), window.Gauge1->progress()});
+                    caption(window.Label6), window.Gauge1->progress(),
+                    window.Memo1->selectedText()});
   };
   answer(toolkit::kResultYes);  // save
   answer(toolkit::kResultNo);   // no next hit in notes.txt
@@ -150,6 +155,7 @@ TEST_F(MainWindowTest, SubFolderThenFolderWideSearchEndToEnd) {
     EXPECT_EQ(s.label4, "XAB KONIEC");
     EXPECT_EQ(s.label6, "notes.txt");
     EXPECT_EQ(s.progress, 1);
+    EXPECT_EQ(s.selected, "AB");
   }
   EXPECT_EQ(fileBytes(outputFolder() / "notes.txt - AB.txt"), "PIERWSZA\r\nXAB KONIEC\r\n");
   EXPECT_EQ(fileBytes(sub / "notes.txt"), "pierwsza\r\nxab koniec\r\n");
@@ -192,6 +198,66 @@ TEST_F(MainWindowTest, ViewAFileThenSearchItAndSaveACopy) {
   EXPECT_EQ(fileBytes(outputFolder() / "AB - z pliku.txt"), "PIERWSZA LINIA\r\nXABY\r\nKONIEC");
   EXPECT_EQ(fileBytes(startFolder.path() / "notes.txt"), "Pierwsza linia\nxaby\r\nkoniec");
   EXPECT_EQ(window.Memo1->toPlainText(), "PIERWSZA LINIA\nXABY\nKONIEC");
+}
+
+// Before each hit's boxes the view selects the hit itself, scrolled into
+// sight: three hits on one line are three places, a hit far to the right is
+// on screen, and characters of several bytes count as one.
+TEST_F(MainWindowTest, EachHitIsSelectedInTheViewWhileItsBoxesAreUp) {
+  startFolder.write("trzy.txt", "pierwsza\nxab ab ab\n" + std::string(4500, 'x') +
+                                    "ab\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 ab\n");
+  TForm1& window = start();
+  window.show();
+  clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "trzy.txt"));
+
+  struct Seen {
+    int line;
+    int column;
+    QString selected;
+    bool onScreen;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  boxes.whileShown = [&] {
+    const QTextCursor cursor = window.Memo1->textCursor();
+    const QTextBlock block = window.Memo1->document()->findBlock(cursor.selectionStart());
+    seen.push_back({block.blockNumber(), cursor.selectionStart() - block.position(),
+                    window.Memo1->selectedText(), window.Memo1->isSelectionOnScreen()});
+  };
+  for (int hit = 0; hit < 5; ++hit) {
+    answer(toolkit::kResultNo);   // no copy
+    answer(toolkit::kResultYes);  // next hit
+  }
+  QTest::keyClicks(window.edit1, "ab");
+  QTest::mouseClick(window.Button1, Qt::LeftButton);
+
+  const std::vector<Seen> hits = {{1, 1, "AB", true},
+                                  {1, 4, "AB", true},
+                                  {1, 7, "AB", true},
+                                  {2, 4500, "AB", true},
+                                  {3, 7, "AB", true}};
+  ASSERT_EQ(seen.size(), 3 * hits.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], hits[i / 3]) << i;
+
+  // Scrolled away from the last hit, the selection is out of sight.
+  QScrollBar* sideways = window.Memo1->horizontalScrollBar();
+  sideways->setValue(sideways->maximum());
+  EXPECT_FALSE(window.Memo1->isSelectionOnScreen());
+}
+
+// A folder named in Windows-1250 inside a UTF-8 path: Label6 shows each part
+// of the viewed file's path in its own code page, the bytes stay.
+TEST_F(MainWindowTest, Label6ShowsEachPartOfThePathInItsOwnCodePage) {
+  const fs::path yellow = startFolder.path() / "\xaf\xf3\xb3ty";  // Żółty
+  fs::create_directory(yellow);
+  std::ofstream(yellow / "\xc5\xbc\xc3\xb3\xc5\x82w.txt") << "tekst";  // żółw.txt
+  TForm1& window = startIn(yellow);
+  window.show();
+  clickRow(*window.FileListBox1, 0);
+  EXPECT_EQ(caption(window.Label6), (yellow / "\xc5\xbc\xc3\xb3\xc5\x82w.txt").string());
+  EXPECT_EQ(window.Label6->text(), QString::fromStdString(startFolder.path().string()) +
+                                       QString::fromUtf8("/Żółty/żółw.txt"));
+  EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(MainWindowTest, ACtrlClickThatUnselectsTheFocusedFileKeepsTheView) {
