@@ -25,6 +25,9 @@ constexpr const char* kFilter = "Pliki tekstowe ( *.txt )|*.txt|Wszystkie pliki 
 // Following the view with Memo1 may take at most about a tenth of the work's
 // time.
 constexpr int kWorkPerMemo1Refresh = 9;
+// A text that Memo1 takes noticeably long to show (about a twentieth of a
+// second and more).
+constexpr std::size_t kLongText = 256 * 1024;
 
 }  // namespace
 
@@ -164,34 +167,45 @@ void TForm1::BitBtn2Click(QObject*) { AboutBox->showModal(); }
 void TForm1::showFileCount() { pliki->setCaption(std::to_string(FileListBox1->count())); }
 
 void TForm1::refreshMemo1() {
-  if (memo1Text_.revision() == memo1ShownRevision_) return;
+  const std::uint64_t revision = memo1Text_.revision();
+  if (revision == memo1ShownRevision_) return;
+  // Taking a long text keeps the window from redrawing for a while: first it
+  // shows, with the labels and the gauge of the moment, an empty view rather
+  // than the text it showed before.
+  if (toolkit::BusyScope::active() && memo1Text_.storedText().size() > kLongText) {
+    blankMemo1();
+    memo1Held_ = true;
+    toolkit::BusyScope::refreshNow();
+    memo1Held_ = false;
+  }
   Memo1->setText(memo1Text_.text());
-  memo1ShownRevision_ = memo1Text_.revision();
+  memo1ShownRevision_ = revision;
+}
+
+void TForm1::blankMemo1() {
+  if (memo1BlankedRevision_ == memo1Text_.revision()) return;
+  Memo1->clear();
+  memo1BlankedRevision_ = memo1Text_.revision();
 }
 
 void TForm1::followView() {
   if (memo1Held_ || memo1Text_.revision() == memo1ShownRevision_) return;
+  // A long text is shown only when the work asks for it (at a hit, or when
+  // the view is ready): until then the view stays empty.
+  if (memo1Text_.storedText().size() > kLongText) {
+    blankMemo1();
+    return;
+  }
   const Clock::time_point start = Clock::now();
   if (start < nextMemo1Refresh_) return;
   refreshMemo1();
   nextMemo1Refresh_ = Clock::now() + kWorkPerMemo1Refresh * (Clock::now() - start);
 }
 
-void TForm1::showView() {
-  if (memo1Text_.revision() == memo1ShownRevision_) return;
-  // Taking a long text keeps the window from redrawing: until then it shows
-  // an empty view rather than the text it showed before.
-  if (toolkit::BusyScope::active()) {
-    Memo1->clear();
-    memo1Held_ = true;
-    toolkit::BusyScope::refreshNow();
-    memo1Held_ = false;
-  }
-  refreshMemo1();
-}
+void TForm1::showView() { refreshMemo1(); }
 
 void TForm1::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
-  showView();
+  refreshMemo1();
   Memo1->selectLineBytes(line, firstByte, endByte);
 }
 

@@ -48,6 +48,7 @@ class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
                   QWidget* parent = nullptr);
 
   // Brings Memo1's picture up to the view's text when the text has changed.
+  // While work runs, a long text is preceded by a repaint with Memo1 empty.
   void refreshMemo1();
 
   // In creation order.
@@ -105,13 +106,17 @@ class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
   void showFileCount();
   // Runs before each repaint while work runs: Memo1 follows the view, unless
   // taking the text took it so long last time that it would cost more than a
-  // small share of the work's time.
+  // small share of the work's time; a long text leaves it empty.
   void followView();
+  // Empties Memo1 once for the view's current text.
+  void blankMemo1();
 
   std::filesystem::path outputFolder_;
   quillet::TextView memo1Text_;
   std::uint64_t memo1ShownRevision_ = 0;
   Clock::time_point nextMemo1Refresh_{};
+  // The text Memo1 was last emptied for, ahead of showing it.
+  std::uint64_t memo1BlankedRevision_ = 0;
   // Set while Memo1 is shown empty ahead of a long text.
   bool memo1Held_ = false;
   quillet::ViewedFileSearchState viewedFileSearch_;

@@ -11,11 +11,12 @@ void prepareView(MainWindowOperations& window) {
     if (path.empty()) throw toolkit::Error("No file selected");
     TextView& view = window.memo1();
     view.load(path);
+    // Upper-cased before anything can show it.
+    view.upperCase();
     window.setLabel6Caption(path);
     const std::size_t lines = view.count();
     window.setGaugeMaxValue(static_cast<int>(lines));
     window.setGaugeProgress(0);
-    view.upperCase();
     // The gauge is full only once the view shows the upper-cased text.
     window.showView();
     window.setGaugeProgress(static_cast<int>(lines));
