@@ -260,6 +260,43 @@ TEST_F(MainWindowTest, Label6ShowsEachPartOfThePathInItsOwnCodePage) {
   EXPECT_TRUE(calls().empty());
 }
 
+// While a long file is being taken into the view, the window shows the file
+// it works on: the view empties rather than keep the previous file, and the
+// gauge is full only once the view holds the new text.
+TEST_F(MainWindowTest, ALongFileIsShownTrueWhileTheViewTakesIt) {
+  std::string text;
+  while (text.size() < 600 * 1024) text += "linia tekstu\n";
+  startFolder.write("dlugi.txt", text);
+  TForm1& window = start();
+  window.show();
+  clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "notes.txt"));
+  ASSERT_EQ(window.Memo1->toPlainText(), "PIERWSZA LINIA\nXABY\nKONIEC");
+
+  struct Seen {
+    bool empty;
+    std::string label6;
+    int percent;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(window.Memo1, &QPlainTextEdit::textChanged, [&] {
+    seen.push_back(
+        {window.Memo1->document()->isEmpty(), caption(window.Label6), window.Gauge1->percent()});
+  });
+  clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "dlugi.txt"));
+
+  const std::string path = (startFolder.path() / "dlugi.txt").string();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].empty);
+  EXPECT_FALSE(seen[1].empty);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.label6, path);
+    EXPECT_EQ(s.percent, 0);
+  }
+  EXPECT_EQ(window.Gauge1->percent(), 100);
+  EXPECT_TRUE(window.Memo1->toPlainText().startsWith("LINIA TEKSTU\n"));
+  EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(MainWindowTest, ACtrlClickThatUnselectsTheFocusedFileKeepsTheView) {
   TForm1& window = start();
   window.show();
