@@ -27,7 +27,7 @@ constexpr const char* kFilter = "Pliki tekstowe ( *.txt )|*.txt|Wszystkie pliki 
 constexpr int kWorkPerMemo1Refresh = 9;
 // A text that Memo1 takes noticeably long to show (about a twentieth of a
 // second and more).
-constexpr std::size_t kLongText = 256 * 1024;
+constexpr std::size_t kLongText = std::size_t{256} * 1024;
 
 }  // namespace
 

@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, Label6ShowsEachPartOfThePathInItsOwnCodePage) {
 // gauge is full only once the view holds the new text.
 TEST_F(MainWindowTest, ALongFileIsShownTrueWhileTheViewTakesIt) {
   std::string text;
-  while (text.size() < 600 * 1024) text += "linia tekstu\n";
+  while (text.size() < std::size_t{600} * 1024) text += "linia tekstu\n";
   startFolder.write("dlugi.txt", text);
   TForm1& window = start();
   window.show();

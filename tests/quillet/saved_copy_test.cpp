@@ -150,7 +150,7 @@ TEST_F(SavedCopyFile, NeverWritesTheSearchedFile) {
 
 TEST_F(SavedCopyFile, AFailedSaveLeavesTheFolderAsItWas) {
   folder.write("sprawdzone/AB - z pliku.txt", "earlier copy");
-  view.setText(std::string(64 * 1024, 'x'));
+  view.setText(std::string(std::size_t{64} * 1024, 'x'));
   {
     const FileSizeLimit limit(4096);
     EXPECT_THROW(quillet::saveCopy(view, out, "AB - z pliku.txt"), toolkit::Error);
@@ -162,7 +162,7 @@ TEST_F(SavedCopyFile, AFailedSaveLeavesTheFolderAsItWas) {
   // Written whole, the new copy takes the name and nothing else stays.
   quillet::saveCopy(view, out, "AB - z pliku.txt");
   EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
-  EXPECT_EQ(read(out / "AB - z pliku.txt"), std::string(64 * 1024, 'x'));
+  EXPECT_EQ(read(out / "AB - z pliku.txt"), std::string(std::size_t{64} * 1024, 'x'));
 }
 
 TEST_F(SavedCopyFile, AHardLinkIsReplacedAndTheFileElsewhereKept) {
