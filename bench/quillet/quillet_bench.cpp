@@ -9,7 +9,9 @@
 //       prints one line per hit (listed name:line number from 1:line) and the
 //       counts; then R timed runs (default 3). With --peer each run is a round
 //       of `grep -rci -- EXPR DIR` and the search, in turn, with the ratio of
-//       the round; the median ratio comes last.
+//       the round; the median ratio comes last. With --runs 0 the one search
+//       is the untimed run, printing only the file count: for timing the
+//       whole process from outside (hyperfine).
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -247,9 +249,15 @@ double median(std::vector<double> values) {
 
 int search(const std::string& expression, const std::filesystem::path& folder, int runs,
            bool withPeer) {
-  // The untimed first run warms the page cache and shows what is found.
-  const SearchCounts counts = searchOnce(expression, folder, true);
+  // The untimed first run warms the page cache and shows what is found; with
+  // no timed runs it is the one search of the process, for timing the whole
+  // process from outside, and prints only the counts.
+  const SearchCounts counts = searchOnce(expression, folder, runs > 0);
   std::fflush(stdout);
+  if (runs == 0) {
+    std::printf("%d files searched\n", counts.files);
+    return 0;
+  }
   std::printf("%zu hits on %zu lines in %d files\n", counts.hits, counts.linesWithHits,
               counts.files);
   if (withPeer) {
@@ -315,7 +323,7 @@ int main(int argc, char** argv) {
     if (args[i] == "--peer") {
       withPeer = true;
     } else if (args[i] == "--runs" && i + 1 < args.size()) {
-      runs = std::max(1, std::atoi(args[++i].c_str()));
+      runs = std::max(0, std::atoi(args[++i].c_str()));
     } else {
       return usage();
     }
