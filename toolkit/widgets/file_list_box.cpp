@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
 #include <cstdint>
@@ -136,6 +137,10 @@ TFileListBox::TFileListBox(QWidget* parent)
       directory_(normalFolderPath(currentFolder())) {
   setModel(model_);
   setItemDelegate(delegate_);
+  // One rule for long names in every folder: cut with "...". (With uniform
+  // row sizes the first name would otherwise decide whether the list
+  // scrolls sideways.)
+  delegate_->setRowsFitTheList(true);
   setUniformItemSizes(true);
   setEditTriggers(NoEditTriggers);
   setSelectionMode(SingleSelection);
@@ -229,6 +234,17 @@ void TFileListBox::setRowHeight(int pixels) {
 void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (!readBefore_ && !event->spontaneous()) guarded([this] { update(); });
+}
+
+void TFileListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  // With nothing current the focused list still shows where the keys will
+  // act: on the first row, or where it would be in an empty list.
+  if (!hasFocus() || currentIndex().isValid()) return;
+  QRect firstRow = visualRect(model_->index(0));
+  if (firstRow.isEmpty()) firstRow = QRect(0, 0, viewport()->width(), rowHeight());
+  QPainter painter(viewport());
+  drawFocusMark(painter, firstRow, palette(), false);
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
