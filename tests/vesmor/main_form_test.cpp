@@ -9,6 +9,7 @@
 
 #include "busy_scope.h"
 #include "main_window_fixture.h"
+#include "wheel_input.h"
 
 namespace fs = std::filesystem;
 
@@ -195,6 +196,52 @@ TEST_F(MainFormTest, PreviewingAVanishedFileIsReportedAndKeepsTheShownText) {
   EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path +
                                                       "\". No such file or directory.")});
   EXPECT_EQ(memo1Text(*form), "a");
+}
+
+TEST_F(MainFormTest, ACtrlClickThatUnselectsTheFileKeepsThePreviewWithoutAnError) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "b");
+  start();
+  clickRow(*form->FileListBox1, 0);
+  ASSERT_EQ(memo1Text(*form), "a");
+
+  clickRow(*form->FileListBox1, 0, Qt::ControlModifier);
+  EXPECT_EQ(form->FileListBox1->fileName(), "");
+  EXPECT_EQ(memo1Text(*form), "a");
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(MainFormTest, PressingOnOneFileAndReleasingOnAnotherPreviewsTheOneSelected) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "b");
+  folder.write("c.txt", "c");
+  start();
+  clickRow(*form->FileListBox1, 0);
+
+  dragAcrossRows(*form->FileListBox1, 0, 2);
+  EXPECT_EQ(form->FileListBox1->fileName(), (folder.path() / "c.txt").string());
+  EXPECT_EQ(memo1Text(*form), "c");
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(MainFormTest, TheWheelChangesTheFilterOnlyWhileTheFilterHasTheFocus) {
+  folder.write("a.txt", "a");
+  folder.write("b.doc", "b");
+  start();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_EQ(form->focusWidget(), form->FileListBox1);
+
+  turnWheelOneNotchDown(*form->FilterComboBox1);
+  EXPECT_EQ(form->FilterComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form->FileListBox1->mask(), "*.txt");
+  EXPECT_EQ(pliki(), "1");
+  EXPECT_EQ(form->focusWidget(), form->FileListBox1);
+
+  form->FilterComboBox1->setFocus();
+  turnWheelOneNotchDown(*form->FilterComboBox1);
+  EXPECT_EQ(form->FileListBox1->mask(), "*.*");
+  EXPECT_EQ(pliki(), "2");
 }
 
 // --- removing duplicates --------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
@@ -146,7 +147,10 @@ TFileListBox::TFileListBox(QWidget* parent)
   setSelectionMode(SingleSelection);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { selectionTouched_ = true; });
-  connect(this, &QListView::clicked, this, [this] { userSelected(); });
+  connect(this, &QListView::clicked, this, [this] {
+    clickedSincePress_ = true;
+    userSelected();
+  });
 }
 
 void TFileListBox::setDirectory(const fs::path& folder) {
@@ -245,6 +249,20 @@ void TFileListBox::paintEvent(QPaintEvent* event) {
   if (firstRow.isEmpty()) firstRow = QRect(0, 0, viewport()->width(), rowHeight());
   QPainter painter(viewport());
   drawFocusMark(painter, firstRow, palette(), false);
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+  selectionTouched_ = false;
+  clickedSincePress_ = false;
+  QListView::mousePressEvent(event);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  // Released over another entry than the pressed one: no click, but the
+  // selection moved with the mouse all the same.
+  if (selectionTouched_ && !clickedSincePress_) userSelected();
+  selectionTouched_ = false;
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {

@@ -17,7 +17,7 @@
 struct EventLog {
   std::vector<std::string> calls;
 
-  toolkit::EventHandler record(std::string name) {
+  toolkit::EventHandler record(const std::string& name) {
     return [this, name](QObject*) { calls.push_back(name); };
   }
   std::vector<std::string> take() { return std::exchange(calls, {}); }

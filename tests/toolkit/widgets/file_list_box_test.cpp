@@ -182,6 +182,20 @@ TEST_F(FileListBoxTest, UserSelectionRaisesClickThenChangeWhenThePositionMoved) 
   EXPECT_EQ(log.take(), (Names{"change", "click", "change"}));
 }
 
+TEST_F(FileListBoxTest, PressingOnOneEntryAndReleasingOnAnotherRaisesClickThenChange) {
+  for (const bool multiSelect : {false, true}) {
+    SCOPED_TRACE(multiSelect ? "multiple selection" : "single selection");
+    files.setMultiSelect(multiSelect);
+    readFolder();
+    files.show();
+    dragAcrossRows(files, 0, 2);
+    EXPECT_EQ(log.take(), (Names{"click", "change"}));
+    EXPECT_EQ(files.fileName(), (folder.path() / "c.txt").string());
+    dragAcrossRows(files, 2, 2);  // a plain click raises one click, as always
+    EXPECT_EQ(log.take(), Names{"click"});
+  }
+}
+
 TEST_F(FileListBoxTest, TheFirstArrowKeyAfterTabbingInSelectsTheFirstEntry) {
   readFolder();
   files.show();
