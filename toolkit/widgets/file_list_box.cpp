@@ -241,6 +241,10 @@ void TFileListBox::showEvent(QShowEvent* event) {
 }
 
 void TFileListBox::paintEvent(QPaintEvent* event) {
+  // Removing rows empties the view's layout until its timer lays the rows out
+  // again; a window redrawn during long work (see removeEntries) would draw
+  // an empty list in between.
+  executeDelayedItemsLayout();
   QListView::paintEvent(event);
   // With nothing current the focused list still shows where the keys will
   // act: on the first row, or where it would be in an empty list.
