@@ -127,7 +127,11 @@ void TForm1::FileListBox1Change(QObject* /*Sender*/) {
 }
 
 void TForm1::FileListBox1Click(QObject* /*Sender*/) {
-  Memo1->setText(toolkit::readWholeFile(FileListBox1->fileName()));
+  const std::string path = FileListBox1->fileName();
+  // A Ctrl+click on the selected file leaves none selected: nothing to show,
+  // and the preview keeps the file it showed.
+  if (path.empty()) return;
+  Memo1->setText(toolkit::readWholeFile(path));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

@@ -316,6 +316,18 @@ TEST_F(MainWindowTest, ACtrlClickThatUnselectsTheFocusedFileKeepsTheView) {
   EXPECT_EQ(calls().size(), 1u);
 }
 
+TEST_F(MainWindowTest, PressingOnOneFileAndReleasingOnAnotherViewsTheOneSelected) {
+  TForm1& window = start();
+  window.show();
+  clickRow(*window.FileListBox1, 0);
+  ASSERT_EQ(window.Memo1->toPlainText(), "BEZ TRAFIENIA\n");
+
+  dragAcrossRows(*window.FileListBox1, 0, 1);
+  EXPECT_EQ(window.Memo1->toPlainText(), "PIERWSZA LINIA\nXABY\nKONIEC");
+  EXPECT_EQ(caption(window.Label6), (startFolder.path() / "notes.txt").string());
+  EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(MainWindowTest, NoOtherHandlerStartsWhileASearchWaitsForAnAnswer) {
   TForm1& window = start();
   window.show();

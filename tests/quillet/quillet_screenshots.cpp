@@ -1,6 +1,7 @@
 // quillet_screenshots <folder>: renders Quillet's main window, after a
-// search in a viewed sample file, and its About dialog into
-// <folder>/quillet-main.png and <folder>/quillet-about.png. Draws off screen
+// search in a viewed sample file (in teksty in the temporary folder), and
+// its About dialog into <folder>/quillet-main.png and
+// <folder>/quillet-about.png. Draws off screen
 // unless a platform is chosen; writes only into temporary folders otherwise.
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include "about_box.h"
 #include "application.h"
+#include "fixed_sample_folder.h"
 #include "main_form.h"
 #include "render_to_png.h"
 #include "scripted_message_boxes.h"
@@ -49,10 +51,15 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   toolkit::Application application(programArgc, programArgv);
 
-  QTemporaryDir samples(QDir::tempPath() + QStringLiteral("/teksty-XXXXXX"));
+  const FixedSampleFolder samples("teksty");
   QTemporaryDir output;
-  if (!samples.isValid() || !output.isValid()) return 1;
-  const fs::path sampleFolder = samples.path().toStdString();
+  if (!samples.made()) {
+    std::fprintf(stderr, "%s exists already or cannot be made: remove it and run again\n",
+                 samples.path().c_str());
+    return 1;
+  }
+  if (!output.isValid()) return 1;
+  const fs::path& sampleFolder = samples.path();
   writeSamples(sampleFolder);
   fs::current_path(sampleFolder);
 

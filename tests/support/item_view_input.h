@@ -15,6 +15,14 @@ inline void clickRow(QAbstractItemView& view, int row,
   QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, rowCentre(view, row));
 }
 
+// Presses the left button on one row and releases it on another, moving the
+// mouse between them as a hand would.
+inline void dragAcrossRows(QAbstractItemView& view, int fromRow, int toRow) {
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, rowCentre(view, fromRow));
+  QTest::mouseMove(view.viewport(), rowCentre(view, toRow));
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, rowCentre(view, toRow));
+}
+
 // The events of a real double click: QTest's own sends the second press alone.
 inline void doubleClickRow(QAbstractItemView& view, int row) {
   const QPoint at = rowCentre(view, row);

@@ -2,13 +2,16 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
 
 #include "busy_scope.h"
 #include "main_window_fixture.h"
+#include "wheel_input.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +200,52 @@ TEST_F(MainFormTest, PreviewingAVanishedFileIsReportedAndKeepsTheShownText) {
   EXPECT_EQ(memo1Text(*form), "a");
 }
 
+TEST_F(MainFormTest, ACtrlClickThatUnselectsTheFileKeepsThePreviewWithoutAnError) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "b");
+  start();
+  clickRow(*form->FileListBox1, 0);
+  ASSERT_EQ(memo1Text(*form), "a");
+
+  clickRow(*form->FileListBox1, 0, Qt::ControlModifier);
+  EXPECT_EQ(form->FileListBox1->fileName(), "");
+  EXPECT_EQ(memo1Text(*form), "a");
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(MainFormTest, PressingOnOneFileAndReleasingOnAnotherPreviewsTheOneSelected) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "b");
+  folder.write("c.txt", "c");
+  start();
+  clickRow(*form->FileListBox1, 0);
+
+  dragAcrossRows(*form->FileListBox1, 0, 2);
+  EXPECT_EQ(form->FileListBox1->fileName(), (folder.path() / "c.txt").string());
+  EXPECT_EQ(memo1Text(*form), "c");
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(MainFormTest, TheWheelChangesTheFilterOnlyWhileTheFilterHasTheFocus) {
+  folder.write("a.txt", "a");
+  folder.write("b.doc", "b");
+  start();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_EQ(form->focusWidget(), form->FileListBox1);
+
+  turnWheelOneNotchDown(*form->FilterComboBox1);
+  EXPECT_EQ(form->FilterComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form->FileListBox1->mask(), "*.txt");
+  EXPECT_EQ(pliki(), "1");
+  EXPECT_EQ(form->focusWidget(), form->FileListBox1);
+
+  form->FilterComboBox1->setFocus();
+  turnWheelOneNotchDown(*form->FilterComboBox1);
+  EXPECT_EQ(form->FileListBox1->mask(), "*.*");
+  EXPECT_EQ(pliki(), "2");
+}
+
 // --- removing duplicates --------------------------------------------------
 
 // Texts A, B, A, A, B, B: the first pass deletes c, e and a, the second f.
@@ -270,6 +319,71 @@ TEST_F(Button1Test, Label3AndMemo1FollowThePassesWhileTheyRunAndInputIsIgnored) 
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->FileListBox1->items(), (Names{"b.txt", "d.txt"}));
+}
+
+// Records which names the list drew at each of its paints, drawing them with
+// the list's own delegate.
+class PaintedNames : public QStyledItemDelegate {
+ public:
+  explicit PaintedNames(QAbstractItemView& list) : list_(list), drawer_(list.itemDelegate()) {
+    list.setItemDelegate(this);
+    list.viewport()->installEventFilter(this);
+  }
+
+  struct Paint {
+    std::vector<std::string> listed;  // the list's entries when it was painted
+    std::vector<std::string> drawn;
+  };
+  mutable std::vector<Paint> paints;  // drawing adds to the last one
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto& files = dynamic_cast<toolkit::TFileListBox&>(list_);
+      paints.push_back({files.items(), {}});
+    }
+    return false;
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (!paints.empty()) {
+      paints.back().drawn.push_back(index.data().toString().toStdString());
+    }
+    drawer_->paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return drawer_->sizeHint(option, index);
+  }
+
+ private:
+  QAbstractItemView& list_;
+  QAbstractItemDelegate* drawer_;
+};
+
+TEST_F(Button1Test, EachRedrawDuringTheClickShowsTheNamesLeftInTheList) {
+  for (int i = 0; i < 12; ++i) {
+    const std::string text = "text " + std::to_string(i % 4);
+    folder.write("k" + std::to_string(10 + i) + ".txt", text);
+  }
+  start();
+  PaintedNames painted(*form->FileListBox1);
+  form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange](QObject* sender) {
+    change(sender);
+    // Long enough for the window to redraw before the next deletion.
+    std::this_thread::sleep_for(toolkit::BusyScope::kRefreshInterval +
+                                std::chrono::milliseconds(10));
+  };
+
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  ASSERT_EQ(form->FileListBox1->count(), 4);
+  ASSERT_GE(painted.paints.size(), 8u);
+  for (const auto& paint : painted.paints) {
+    SCOPED_TRACE(paint.listed.size());
+    EXPECT_FALSE(paint.drawn.empty());
+    for (const auto& name : paint.drawn) {
+      EXPECT_NE(std::find(paint.listed.begin(), paint.listed.end(), name), paint.listed.end())
+          << name;
+    }
+  }
 }
 
 TEST_F(Button1Test, AReferenceFileThatVanishedEndsTheClickWithItsNameShown) {

@@ -1,10 +1,10 @@
 // vesmor_screenshots DIR: draws Vesmor's main window, started in a small
-// sample folder with one file previewed, and its About dialog off screen, and
-// saves them as DIR/vesmor-main.png and DIR/vesmor-about.png.
+// sample folder (Dokumenty in the temporary folder) with one file previewed,
+// and its About dialog off screen, and saves them as DIR/vesmor-main.png and
+// DIR/vesmor-about.png.
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +14,7 @@
 
 #include "about_box.h"
 #include "application.h"
+#include "fixed_sample_folder.h"
 #include "main_form.h"
 #include "render_to_png.h"
 
@@ -26,8 +27,7 @@ void write(const fs::path& file, const std::string& text) {
 }
 
 // A folder of letters and notes, two of them with the same text.
-fs::path makeSampleFolder(const fs::path& base) {
-  const fs::path folder = base / "Dokumenty";
+void writeSamples(const fs::path& folder) {
   fs::create_directories(folder / "archiwum");
   fs::create_directories(folder / "listy");
   const std::string notes =
@@ -41,7 +41,6 @@ fs::path makeSampleFolder(const fs::path& base) {
   write(folder / "zakupy.txt", "chleb\r\nmleko\r\njablka\r\n");
   write(folder / "adresy.txt", "Jan Kowalski, ul. Polna 3, Krakow\r\n");
   write(folder / "plan.doc", "nie tekst");
-  return folder;
 }
 
 }  // namespace
@@ -55,12 +54,14 @@ int main(int argc, char** argv) {
   const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   toolkit::Application application(argc, argv);
 
-  QTemporaryDir base;
-  if (!base.isValid()) {
-    std::fprintf(stderr, "cannot make a sample folder\n");
+  const FixedSampleFolder samples("Dokumenty");
+  if (!samples.made()) {
+    std::fprintf(stderr, "%s exists already or cannot be made: remove it and run again\n",
+                 samples.path().c_str());
     return 1;
   }
-  fs::current_path(makeSampleFolder(base.path().toStdString()));
+  writeSamples(samples.path());
+  fs::current_path(samples.path());
 
   const auto mainForm = std::make_unique<TForm1>();
   Form1 = mainForm.get();

@@ -1,11 +1,14 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 #include <stdexcept>
 
 #include "application_title.h"
 #include "default_error_report.h"
+#include "display_text.h"
 #include "program_font.h"
 
 namespace toolkit {
@@ -18,12 +21,25 @@ std::unique_ptr<QApplication> qApplicationUnlessRunning(int& argc, char** argv) 
   return std::make_unique<QApplication>(argc, argv);
 }
 
+// Qt's own translation of its texts; its error texts are not used, so only
+// what Qt itself shows (the boxes' standard buttons) turns Polish.
+std::unique_ptr<QTranslator> installQtPolishTexts() {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_pl"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  return translator;
+}
+
 std::string programPath(int argc, char** argv) { return argc > 0 && argv[0] ? argv[0] : ""; }
 
 }  // namespace
 
 Application::Application(int& argc, char** argv)
     : ownedQApplication_(qApplicationUnlessRunning(argc, argv)),
+      qtPolishTexts_(installQtPolishTexts()),
       title_(applicationTitle(programPath(argc, argv))),
       realBoxes_(title_),
       previousFont_(QApplication::font()),
@@ -61,7 +77,10 @@ MessageBoxes* Application::setMessageBoxes(MessageBoxes* boxes) {
 }
 
 int Application::run(QWidget& mainWindow) {
-  current();
+  // The taskbar and the minimised window name the program by its title, as
+  // the hidden application window does where the programs come from; the
+  // caption stays the window's own.
+  mainWindow.setWindowIconText(displayText(title()));
   mainWindow.show();
   return QApplication::exec();
 }

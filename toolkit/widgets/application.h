@@ -9,12 +9,15 @@
 #include "qt_message_boxes.h"
 
 class QApplication;
+class QTranslator;
 class QWidget;
 
 namespace toolkit {
 
 // The program-wide services of one program run: its title, its font, its
-// message boxes and its default error report. One instance lives for the
+// message boxes and its default error report, and Qt's own Polish texts
+// (the standard buttons read "Tak", "Nie", "OK") whatever the system's
+// language. One instance lives for the
 // program's whole life (tests may make one per test); the static members
 // reach it.
 class Application {
@@ -48,6 +51,7 @@ class Application {
   static Application& current();
 
   std::unique_ptr<QApplication> ownedQApplication_;
+  std::unique_ptr<QTranslator> qtPolishTexts_;  // none when not installed
   std::string title_;
   QtMessageBoxes realBoxes_;
   MessageBoxes* scriptedBoxes_ = nullptr;

@@ -29,7 +29,7 @@ fs::path currentFolder() {
 
 }  // namespace
 
-TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+TDriveComboBox::TDriveComboBox(QWidget* parent) : SelectorComboBox(parent) {
   setVolumes(mountedVolumes());
   connect(this, &QComboBox::activated, this,
           [this] { guarded([this] { toolkit::raise(onChange, this); }); });

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QComboBox>
 #include <filesystem>
 #include <vector>
 
 #include "event_handler.h"
+#include "selector_combo_box.h"
 #include "volumes.h"
 
 namespace toolkit {
 
 // The drive selector: one entry per volume, "<mount path> [<label>]" with the
 // label in lower case. It starts on the volume of the current directory.
-class TDriveComboBox : public QComboBox {
+class TDriveComboBox : public SelectorComboBox {
   Q_OBJECT
 
  public:

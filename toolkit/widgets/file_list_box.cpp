@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
 #include <cstdint>
@@ -136,12 +138,19 @@ TFileListBox::TFileListBox(QWidget* parent)
       directory_(normalFolderPath(currentFolder())) {
   setModel(model_);
   setItemDelegate(delegate_);
+  // One rule for long names in every folder: cut with "...". (With uniform
+  // row sizes the first name would otherwise decide whether the list
+  // scrolls sideways.)
+  delegate_->setRowsFitTheList(true);
   setUniformItemSizes(true);
   setEditTriggers(NoEditTriggers);
   setSelectionMode(SingleSelection);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { selectionTouched_ = true; });
-  connect(this, &QListView::clicked, this, [this] { userSelected(); });
+  connect(this, &QListView::clicked, this, [this] {
+    clickedSincePress_ = true;
+    userSelected();
+  });
 }
 
 void TFileListBox::setDirectory(const fs::path& folder) {
@@ -229,6 +238,35 @@ void TFileListBox::setRowHeight(int pixels) {
 void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (!readBefore_ && !event->spontaneous()) guarded([this] { update(); });
+}
+
+void TFileListBox::paintEvent(QPaintEvent* event) {
+  // Removing rows empties the view's layout until its timer lays the rows out
+  // again; a window redrawn during long work (see removeEntries) would draw
+  // an empty list in between.
+  executeDelayedItemsLayout();
+  QListView::paintEvent(event);
+  // With nothing current the focused list still shows where the keys will
+  // act: on the first row, or where it would be in an empty list.
+  if (!hasFocus() || currentIndex().isValid()) return;
+  QRect firstRow = visualRect(model_->index(0));
+  if (firstRow.isEmpty()) firstRow = QRect(0, 0, viewport()->width(), rowHeight());
+  QPainter painter(viewport());
+  drawFocusMark(painter, firstRow, palette(), false);
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+  selectionTouched_ = false;
+  clickedSincePress_ = false;
+  QListView::mousePressEvent(event);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  // Released over another entry than the pressed one: no click, but the
+  // selection moved with the mouse all the same.
+  if (selectionTouched_ && !clickedSincePress_) userSelected();
+  selectionTouched_ = false;
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {

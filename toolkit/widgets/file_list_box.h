@@ -71,12 +71,17 @@ class TFileListBox : public QListView {
 
   // onChange: after every reading (and removeEntries), and after onClick when
   // the chosen entry differs from the one at the last onChange. onClick: each
-  // selection by the user, by mouse or keyboard. User events run guarded.
+  // selection by the user, by mouse or keyboard: a click on an entry, and any
+  // key or mouse press that changed the selection (pressing on one entry and
+  // releasing on another included). User events run guarded.
   EventHandler onChange;
   EventHandler onClick;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
@@ -92,7 +97,8 @@ class TFileListBox : public QListView {
   std::string mask_ = "*.*";
   bool readBefore_ = false;
   int indexAtLastChange_ = -1;
-  bool selectionTouched_ = false;
+  bool selectionTouched_ = false;  // since the key or mouse press began
+  bool clickedSincePress_ = false;
 };
 
 }  // namespace toolkit

@@ -9,7 +9,7 @@ constexpr const char* kEveryFile = "*.*";
 
 }  // namespace
 
-TFilterComboBox::TFilterComboBox(QWidget* parent) : QComboBox(parent) {
+TFilterComboBox::TFilterComboBox(QWidget* parent) : SelectorComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this] {
     guarded([this] {
       toolkit::raise(onClick, this);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QComboBox>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "event_handler.h"
+#include "selector_combo_box.h"
 
 namespace toolkit {
 
 // The filter selector: its entries are the descriptions of a filter text made
 // of "description|mask" pairs joined by "|".
-class TFilterComboBox : public QComboBox {
+class TFilterComboBox : public SelectorComboBox {
   Q_OBJECT
 
  public:

@@ -1,9 +1,12 @@
 #include "qt_message_boxes.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QMessageBox>
 #include <utility>
 
+#include "caption_width.h"
 #include "display_text.h"
 
 namespace toolkit {
@@ -64,6 +67,20 @@ int resultOf(QMessageBox::StandardButton button, int closedResult) {
   }
 }
 
+// What every box shares: plain text, modal for the whole program, buttons
+// without icons, and room for the whole caption in the title bar.
+void prepare(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  for (QAbstractButton* button : box.buttons()) button->setIcon({});
+  // The box sizes itself to its content; its buttons' row spans it whole.
+  if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
+    const QMargins margins = box.layout()->contentsMargins();
+    buttonRow->setMinimumWidth(widthForCaption(box.windowTitle()) - margins.left() -
+                               margins.right());
+  }
+}
+
 }  // namespace
 
 QtMessageBoxes::QtMessageBoxes(std::string informationCaption)
@@ -72,8 +89,7 @@ QtMessageBoxes::QtMessageBoxes(std::string informationCaption)
 int QtMessageBoxes::messageBox(const std::string& text, const std::string& caption, int flags) {
   const ButtonSet set = buttonsFor(flags);
   QMessageBox box(iconFor(flags), displayText(caption), displayText(text), set.buttons);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+  prepare(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   return clicked ? resultOf(box.standardButton(clicked), set.closedResult) : set.closedResult;
@@ -82,8 +98,7 @@ int QtMessageBoxes::messageBox(const std::string& text, const std::string& capti
 void QtMessageBoxes::informationBox(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, displayText(informationCaption_), displayText(text),
                   QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+  prepare(box);
   box.setEscapeButton(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();

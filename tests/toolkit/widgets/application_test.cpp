@@ -4,8 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 #include "error.h"
@@ -75,6 +79,86 @@ TEST_F(ApplicationTest, TheDefaultReportIsARealStopBoxWithOneOkButton) {
   EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
+// What a real box showed: its caption, its width and its buttons as drawn.
+struct ShownBox {
+  QString caption;
+  int width = 0;
+  QStringList buttonTexts;
+  bool anyButtonIcon = false;
+};
+
+ShownBox showAndAnswer(const std::function<void()>& show) {
+  ShownBox shown;
+  whenModalShown([&](QWidget& modal) {
+    auto& box = dynamic_cast<QMessageBox&>(modal);
+    shown.caption = box.windowTitle();
+    shown.width = box.frameGeometry().width();
+    for (QAbstractButton* button : box.buttons()) {
+      shown.buttonTexts.push_back(button->text());
+      shown.anyButtonIcon = shown.anyButtonIcon || !button->icon().isNull();
+    }
+    box.buttons().back()->click();
+  });
+  show();
+  return shown;
+}
+
+// A desktop whose style puts icons on dialog buttons, as X11 desktops do.
+class ButtonIconsStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// The application owns the style it is given, which the analyzer cannot see.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+void useButtonIconsStyle(const QString& baseStyle) {
+  QApplication::setStyle(new ButtonIconsStyle(QStyleFactory::create(baseStyle)));
+}
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
+TEST_F(ApplicationTest, BoxesShowQtsPolishButtonsWithoutIconsAndRoomForTheWholeCaption) {
+  const QString styleName = QApplication::style()->name();
+  useButtonIconsStyle(styleName);
+  struct Case {
+    std::function<void()> show;
+    QString caption;
+    QStringList buttonTexts;
+  };
+  MessageBoxes& boxes = Application::messageBoxes();
+  const Case cases[] = {
+      {[&] { boxes.messageBox(" Zapisac plik w innym katalogu ?", " Znaleziono wyrazenie", 36); },
+       " Znaleziono wyrazenie",
+       {"&Tak", "&Nie"}},
+      {[&] { boxes.messageBox(" Znalezc nastepne ?", " Znaleziono", 4); },
+       " Znaleziono",
+       {"&Tak", "&Nie"}},
+      {[&] { boxes.informationBox(" Znaleziono : AB"); }, "Vesmor", {"OK"}},
+      {[] { reportError("I/O error 21"); }, "Vesmor", {"OK"}},
+      {[&] { boxes.messageBox("x", "Bardzo dlugi tytul okna, ktory nie moze zostac obciety", 48); },
+       "Bardzo dlugi tytul okna, ktory nie moze zostac obciety",
+       {"OK"}},
+  };
+  // Window managers set captions in a bold font beside the window's icon and
+  // at least a close button.
+  QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption.toStdString());
+    const ShownBox shown = showAndAnswer(c.show);
+    EXPECT_EQ(shown.caption, c.caption);
+    EXPECT_EQ(shown.buttonTexts, c.buttonTexts);
+    EXPECT_FALSE(shown.anyButtonIcon);
+    EXPECT_GE(shown.width, title.horizontalAdvance(c.caption) + 2 * title.height());
+  }
+  QApplication::setStyle(QStyleFactory::create(styleName));
+}
+
 TEST_F(ApplicationTest, ScriptedBoxesCanBeSwappedInAndOut) {
   EXPECT_EQ(Application::setMessageBoxes(&boxes_), nullptr);
   EXPECT_EQ(&Application::messageBoxes(), &boxes_);
@@ -82,15 +166,18 @@ TEST_F(ApplicationTest, ScriptedBoxesCanBeSwappedInAndOut) {
   EXPECT_NE(dynamic_cast<QtMessageBoxes*>(&Application::messageBoxes()), nullptr);
 }
 
-TEST_F(ApplicationTest, RunShowsTheMainWindowAndTerminateEndsTheLoop) {
+TEST_F(ApplicationTest, RunShowsTheMainWindowNamedByTheTitleWhenMinimisedAndTerminateEnds) {
   TForm window;
+  window.setCaption("Vesmor v.1.0");
   bool shownWhenTerminated = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &window, [&] {
     shownWhenTerminated = window.isVisible();
     Application::terminate();
   });
   EXPECT_EQ(Application::run(window), 0);
   EXPECT_TRUE(shownWhenTerminated);
+  EXPECT_EQ(window.windowIconText(), "Vesmor");
+  EXPECT_EQ(window.windowTitle(), "Vesmor v.1.0");
 }
 
 TEST(ApplicationLifetime, EndingTheApplicationRestoresTheReporterItReplaced) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QImage>
+#include <QRegion>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,7 @@
 struct EventLog {
   std::vector<std::string> calls;
 
-  toolkit::EventHandler record(std::string name) {
+  toolkit::EventHandler record(const std::string& name) {
     return [this, name](QObject*) { calls.push_back(name); };
   }
   std::vector<std::string> take() { return std::exchange(calls, {}); }
@@ -34,3 +38,25 @@ class ReportedErrors {
  private:
   toolkit::ErrorReporter previous_;
 };
+
+// Where the shown, top-level list looks clearly different while it has the
+// focus: pixels much lighter or darker than without it. (A mark drawn in a
+// shade of the selection's own colour does not count: nobody sees it.)
+inline QRegion whereFocusShows(QAbstractItemView& list) {
+  constexpr int kClearDifference = 80;  // in grey levels of 0..255
+  list.activateWindow();
+  if (!QTest::qWaitForWindowActive(&list)) return {};
+  list.setFocus();
+  const QImage focused = list.viewport()->grab().toImage();
+  list.clearFocus();
+  const QImage unfocused = list.viewport()->grab().toImage();
+  QRegion differs;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (std::abs(qGray(focused.pixel(x, y)) - qGray(unfocused.pixel(x, y))) > kClearDifference) {
+        differs += QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return differs;
+}

@@ -71,6 +71,13 @@ TEST_F(DirectoryListBoxTest, ShowsThePathDownToTheFolderThenItsSubFolders) {
   }
 }
 
+TEST_F(DirectoryListBoxTest, TheFocusedListMarksItsCurrentEntry) {
+  const QRect folderRow = folders.visualRect(folders.currentIndex());
+  const QRegion marked = whereFocusShows(folders);
+  EXPECT_FALSE(marked.isEmpty());
+  EXPECT_EQ(marked.subtracted(folderRow), QRegion());
+}
+
 TEST_F(DirectoryListBoxTest, SingleClickOnlyMovesTheSelection) {
   clickRow(folders, rowOf("b"));
   EXPECT_EQ(folders.currentRow(), rowOf("b"));

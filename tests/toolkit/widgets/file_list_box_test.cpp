@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -181,6 +182,20 @@ TEST_F(FileListBoxTest, UserSelectionRaisesClickThenChangeWhenThePositionMoved) 
   EXPECT_EQ(log.take(), (Names{"change", "click", "change"}));
 }
 
+TEST_F(FileListBoxTest, PressingOnOneEntryAndReleasingOnAnotherRaisesClickThenChange) {
+  for (const bool multiSelect : {false, true}) {
+    SCOPED_TRACE(multiSelect ? "multiple selection" : "single selection");
+    files.setMultiSelect(multiSelect);
+    readFolder();
+    files.show();
+    dragAcrossRows(files, 0, 2);
+    EXPECT_EQ(log.take(), (Names{"click", "change"}));
+    EXPECT_EQ(files.fileName(), (folder.path() / "c.txt").string());
+    dragAcrossRows(files, 2, 2);  // a plain click raises one click, as always
+    EXPECT_EQ(log.take(), Names{"click"});
+  }
+}
+
 TEST_F(FileListBoxTest, TheFirstArrowKeyAfterTabbingInSelectsTheFirstEntry) {
   readFolder();
   files.show();
@@ -189,6 +204,37 @@ TEST_F(FileListBoxTest, TheFirstArrowKeyAfterTabbingInSelectsTheFirstEntry) {
   QTest::keyClick(&files, Qt::Key_Down);
   EXPECT_EQ(files.itemIndex(), 0);
   EXPECT_EQ(log.take(), (Names{"click", "change"}));
+}
+
+TEST_F(FileListBoxTest, TheFocusedListMarksTheFirstRowBeforeAnythingIsSelected) {
+  for (const std::string mask : {"*.txt", "*.none"}) {
+    SCOPED_TRACE(mask);
+    readFolder(mask);
+    files.show();
+    const QRect firstRow(0, 0, files.viewport()->width(), files.rowHeight());
+    const QRegion marked = whereFocusShows(files);
+    EXPECT_FALSE(marked.isEmpty());
+    EXPECT_EQ(marked.subtracted(firstRow), QRegion());
+  }
+}
+
+TEST_F(FileListBoxTest, LongNamesAreCutAtTheEdgeWhicheverNameComesFirst) {
+  const std::string longName(60, 'n');
+  for (const std::string& first : {longName + "1.txt", std::string("0.txt")}) {
+    SCOPED_TRACE(first);
+    TempFolder names;
+    names.write(first, "x");
+    names.write(longName + "2.txt", "x");
+    files.setDirectory(names.path());
+    files.setMask("*.txt");
+    files.update();
+    files.show();
+    EXPECT_EQ(files.horizontalScrollBar()->maximum(), 0);
+    for (int row = 0; row < files.count(); ++row) {
+      EXPECT_LE(files.visualRect(files.model()->index(row, 0)).right(),
+                files.viewport()->rect().right());
+    }
+  }
 }
 
 TEST_F(FileListBoxTest, AnErrorInTheClickHandlerIsReportedAndSkipsChange) {
