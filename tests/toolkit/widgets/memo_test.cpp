@@ -4,21 +4,13 @@
 
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include "program_font.h"
 
 namespace toolkit {
 namespace {
 
-QStringList linesOf(const TMemo& memo) {
-  QStringList lines;
-  for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-    lines << block.text();
-  }
-  return lines;
-}
+QStringList linesOf(const TMemo& memo) { return memo.toPlainText().split(QLatin1Char('\n')); }
 
 TEST(TMemo, EveryKindOfLineBreakBreaksALineAndBytesShowAsDisplayText) {
   TMemo memo;
@@ -34,17 +26,18 @@ TEST(TMemo, EveryKindOfLineBreakBreaksALineAndBytesShowAsDisplayText) {
 TEST(TMemo, WrappingHasNoScrollBarsAndNotWrappingHasBoth) {
   TMemo memo;
   EXPECT_TRUE(memo.wordWrap());
-  EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   memo.setWordWrap(false);
-  EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_FALSE(memo.wordWrap());
   EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-int shownLines(const TMemo& memo, int block) {
-  return memo.document()->findBlockByNumber(block).layout()->lineCount();
+int shownLines(TMemo& memo, std::size_t line) {
+  int rows = 0;
+  for (const TMemo::ShownRow& row : memo.shownRows()) rows += row.line == line ? 1 : 0;
+  return rows;
 }
 
 TEST(TMemo, WrapsALineExactlyWhenItIsWiderThanTheWrapWidth) {
@@ -55,7 +48,7 @@ TEST(TMemo, WrapsALineExactlyWhenItIsWiderThanTheWrapWidth) {
   const QFontMetricsF metrics(memo.font());
   QString fitting;
   while (metrics.horizontalAdvance(fitting + 'x') <= memo.wrapWidth()) fitting += 'x';
-  memo.setPlainText(fitting + "\n" + fitting + 'x');
+  memo.setText((fitting + "\n" + fitting + 'x').toStdString());
 
   EXPECT_EQ(shownLines(memo, 0), 1);
   EXPECT_EQ(shownLines(memo, 1), 2);

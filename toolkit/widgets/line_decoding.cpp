@@ -1,0 +1,137 @@
+#include "line_decoding.h"
+
+#include <QByteArrayView>
+#include <string>
+
+#include "display_text.h"
+
+namespace toolkit {
+namespace {
+
+// Lines up to this length are decoded whole, once; longer ones a stretch at
+// a time.
+constexpr std::size_t kWholeLineLimit = std::size_t{64} << 10;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether the display text leaves out a byte order mark at the start of a
+// UTF-8 line, as the usual UTF-8 decoders do.
+bool decoderDropsByteOrderMark() {
+  static const bool drops = displayText(kByteOrderMark).isEmpty();
+  return drops;
+}
+
+// The length of the UTF-8 sequence that starts with `lead`, in bytes.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  return 2;
+}
+
+}  // namespace
+
+int DecodedStretch::charIndex(std::size_t byte) const {
+  if (!utf8) return static_cast<int>(byte - first);
+  std::size_t at = first;
+  if (bomDropped && first == 0) {
+    if (byte < kByteOrderMark.size()) return 0;
+    at = kByteOrderMark.size();
+  }
+  int index = 0;
+  while (at < byte) {
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(line[at]));
+    index += length == 4 ? 2 : 1;
+    at += length;
+  }
+  return index;
+}
+
+std::size_t DecodedStretch::byteOffset(int index) const {
+  if (!utf8) return first + static_cast<std::size_t>(index);
+  std::size_t at = first;
+  if (bomDropped && first == 0) at = kByteOrderMark.size();
+  int reached = 0;
+  while (at < end) {
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(line[at]));
+    const int units = length == 4 ? 2 : 1;
+    if (reached + units > index) break;
+    reached += units;
+    at += length;
+  }
+  return std::min(at, end);
+}
+
+LineDecoding::LineDecoding(std::string_view line, MemoWork& work) : line_(line), work_(work) {
+  if (line.size() <= kWholeLineLimit) {
+    whole_ = displayText(line);
+    haveWhole_ = true;
+    work_.decodedBytes += line.size();
+    // Every character of the 8-bit code page is one byte; UTF-8 text with
+    // anything but ASCII in it is shorter than its bytes.
+    utf8_ = static_cast<std::size_t>(whole_.size()) != line.size();
+  } else {
+    utf8_ = QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
+  }
+  bomDropped_ = utf8_ && line.starts_with(kByteOrderMark) && decoderDropsByteOrderMark();
+}
+
+bool LineDecoding::isBoundary(std::size_t byte) const {
+  if (byte == 0 || byte >= line_.size() || !utf8_) return true;
+  // A dropped byte order mark and the character after it share a position.
+  if (bomDropped_ && byte <= kByteOrderMark.size()) return false;
+  return (static_cast<unsigned char>(line_[byte]) & 0xC0) != 0x80;
+}
+
+std::size_t LineDecoding::floorBoundary(std::size_t byte) const {
+  byte = std::min(byte, line_.size());
+  while (!isBoundary(byte)) --byte;
+  return byte;
+}
+
+std::size_t LineDecoding::ceilBoundary(std::size_t byte) const {
+  byte = std::min(byte, line_.size());
+  while (!isBoundary(byte)) ++byte;
+  return byte;
+}
+
+std::size_t LineDecoding::nextBoundary(std::size_t byte) const { return ceilBoundary(byte + 1); }
+
+std::size_t LineDecoding::previousBoundary(std::size_t byte) const {
+  return byte == 0 ? 0 : floorBoundary(byte - 1);
+}
+
+DecodedStretch LineDecoding::decode(std::size_t first, std::size_t end) const {
+  DecodedStretch stretch;
+  stretch.first = first;
+  stretch.end = end;
+  stretch.line = line_;
+  stretch.utf8 = utf8_;
+  stretch.bomDropped = bomDropped_;
+  if (haveWhole_) {
+    DecodedStretch all = stretch;
+    all.first = 0;
+    all.end = line_.size();
+    const int from = all.charIndex(first);
+    stretch.text = whole_.mid(from, all.charIndex(end) - from);
+    return stretch;
+  }
+  const std::string_view bytes = line_.substr(first, end - first);
+  work_.decodedBytes += bytes.size();
+  if (!utf8_) {
+    // The whole line is not UTF-8; a byte that never is keeps displayText()
+    // from taking this stretch for UTF-8 alone. Each byte is one character.
+    std::string forced(bytes);
+    forced += '\xFF';
+    stretch.text = displayText(forced);
+    stretch.text.chop(1);
+  } else if (first > 0 && bytes.starts_with(kByteOrderMark) && decoderDropsByteOrderMark()) {
+    // Only a mark at the start of the line is dropped.
+    stretch.text = displayText(" " + std::string(bytes)).mid(1);
+  } else {
+    stretch.text = displayText(bytes);
+  }
+  return stretch;
+}
+
+}  // namespace toolkit
