@@ -7,24 +7,30 @@ CharacterWidths::CharacterWidths(const QFont& font, qreal tabStop)
 
 qreal CharacterWidths::width(const QString& text) {
   if (advances_.empty()) advances_.assign(0x10000, -1.0F);
-  qreal total = 0;
+  // Four sums, so that each addition need not wait for the one before.
+  double sums[4] = {0, 0, 0, 0};
   const qsizetype size = text.size();
   const QChar* chars = text.constData();
   for (qsizetype i = 0; i < size; ++i) {
     const char16_t code = chars[i].unicode();
-    if (QChar::isHighSurrogate(code) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
-      total += metrics_.horizontalAdvance(QString(chars + i, 2));
-      ++i;
+    if (QChar::isSurrogate(code)) {
+      const bool pair =
+          QChar::isHighSurrogate(code) && i + 1 < size && chars[i + 1].isLowSurrogate();
+      sums[0] += metrics_.horizontalAdvance(QString(chars + i, pair ? 2 : 1));
+      i += pair ? 1 : 0;
       continue;
     }
-    float& advance = advances_[code];
-    if (advance < 0) {
-      advance = code == u'\t' ? static_cast<float>(tabStop_)
-                              : static_cast<float>(metrics_.horizontalAdvance(chars[i]));
-    }
-    total += advance;
+    float advance = advances_[code];
+    if (advance < 0) advance = lookUp(code);
+    sums[i & 3] += advance;
   }
-  return total;
+  return sums[0] + sums[1] + sums[2] + sums[3];
+}
+
+float CharacterWidths::lookUp(char16_t code) {
+  const qreal width = code == u'\t' ? tabStop_ : metrics_.horizontalAdvance(QChar(code));
+  advances_[code] = static_cast<float>(width);
+  return advances_[code];
 }
 
 }  // namespace toolkit

@@ -21,6 +21,8 @@ class CharacterWidths {
   qreal averageWidth() const { return metrics_.averageCharWidth(); }
 
  private:
+  float lookUp(char16_t code);
+
   QFontMetricsF metrics_;
   qreal tabStop_;
   std::vector<float> advances_;  // by UTF-16 unit; negative until looked up

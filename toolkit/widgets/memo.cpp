@@ -383,13 +383,16 @@ void TMemo::paintEvent(QPaintEvent* event) {
   painter.end();
 
   if (!wordWrap_) {
+    for (const std::size_t line : painted) noteWidth(line);
     // Near the end of the scroll range the lines in view are measured
     // whole, so that their ends can be reached.
-    const bool nearEnd = left_ + 2 * viewportWidth() >= widest() + 2 * kTextMargin;
-    for (const std::size_t line : painted) {
-      MemoLineLayout& layout = layoutOf(line);
-      if (nearEnd && !layout.widthKnown()) layout.measureAll();
-      noteWidth(line);
+    if (left_ + 2 * viewportWidth() >= widest() + 2 * kTextMargin) {
+      for (const std::size_t line : painted) {
+        MemoLineLayout& layout = layoutOf(line);
+        if (layout.widthKnown()) continue;
+        layout.measureAll();
+        noteWidth(line);
+      }
     }
   }
   trimLayouts();

@@ -30,8 +30,11 @@ qreal MemoLineLayout::rowAdvance(const QTextLine& row) {
   return row.height() + (row.leading() < 0 ? std::ceil(row.leading()) : 0);
 }
 
-std::unique_ptr<QTextLayout> MemoLineLayout::makeLayout(const QString& text, bool wrap) const {
+std::unique_ptr<QTextLayout> MemoLineLayout::makeLayout(
+    const QString& text, bool wrap, const QList<QTextLayout::FormatRange>& formats) const {
   auto layout = std::make_unique<QTextLayout>(withoutRowBreaks(text), look_.font);
+  // Formats given after the lines are made would unmake them.
+  layout->setFormats(formats);
   QTextOption option;
   option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   option.setTabStopDistance(look_.tabStop);

@@ -93,9 +93,10 @@ class MemoLineLayout {
 
   // How far below a row of a line its next row starts.
   static qreal rowAdvance(const QTextLine& row);
-  // A text layout of one stretch of the line, with its lines made by
-  // `lineWidth` (unbounded for rows that do not wrap).
-  std::unique_ptr<QTextLayout> makeLayout(const QString& text, bool wrap) const;
+  // A text layout of one stretch of the line (with formats for parts of it),
+  // its lines made: wrapped at the view's width or one unbounded line.
+  std::unique_ptr<QTextLayout> makeLayout(
+      const QString& text, bool wrap, const QList<QTextLayout::FormatRange>& formats = {}) const;
   // The selection and the caret of `drawing` within one laid-out stretch
   // (`shown` characters of it are the stretch's text; the rest is a mark);
   // `last` when the stretch ends the line.

@@ -33,16 +33,17 @@ void WrappedLine::layOutNextChunk() {
   chunk.firstRow = rows_;
   chunk.shown = static_cast<int>(chunk.stretch.text.size());
   QString text = chunk.stretch.text;
-  if (chunk.last && cutShort()) text += cutShortMark();
-  chunk.layout = makeLayout(text, true);
+  QList<QTextLayout::FormatRange> formats;
   if (chunk.last && cutShort()) {
+    text += cutShortMark();
     QTextLayout::FormatRange mark;
     mark.start = chunk.shown;
     mark.length = static_cast<int>(text.size()) - chunk.shown;
     mark.format.setForeground(look_.markColor);
-    chunk.layout->setFormats({mark});
+    formats.push_back(mark);
   }
-  int rows = std::max(chunk.layout->lineCount(), 1);
+  chunk.layout = makeLayout(text, true, formats);
+  int rows = chunk.layout->lineCount();
   if (!chunk.last) {
     const int limit = chunk.shown - kCutMargin;
     int kept = 0;
