@@ -49,6 +49,7 @@ int DecodedStretch::charIndex(std::size_t byte) const {
 
 std::size_t DecodedStretch::byteOffset(int index) const {
   if (!utf8) return first + static_cast<std::size_t>(index);
+  if (index <= 0) return first;
   std::size_t at = first;
   if (bomDropped && first == 0) at = kByteOrderMark.size();
   int reached = 0;
@@ -63,17 +64,31 @@ std::size_t DecodedStretch::byteOffset(int index) const {
 }
 
 LineDecoding::LineDecoding(std::string_view line, MemoWork& work) : line_(line), work_(work) {
-  if (line.size() <= kWholeLineLimit) {
-    whole_ = displayText(line);
-    haveWhole_ = true;
-    work_.decodedBytes += line.size();
-    // Every character of the 8-bit code page is one byte; UTF-8 text with
-    // anything but ASCII in it is shorter than its bytes.
-    utf8_ = static_cast<std::size_t>(whole_.size()) != line.size();
-  } else {
-    utf8_ = QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
-  }
+  utf8_ = QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
   bomDropped_ = utf8_ && line.starts_with(kByteOrderMark) && decoderDropsByteOrderMark();
+  if (line.size() <= kWholeLineLimit) {
+    whole_ = decodeBytes(line, 0);
+    haveWhole_ = true;
+  }
+}
+
+QString LineDecoding::decodeBytes(std::string_view bytes, std::size_t first) const {
+  work_.decodedBytes += bytes.size();
+  if (!utf8_) {
+    // The line is not UTF-8 as a whole, though this part of it may be: a
+    // byte that is never UTF-8 makes displayText() show it in the 8-bit
+    // code page, where each byte is one character.
+    std::string forced(bytes);
+    forced += '\xFF';
+    QString text = displayText(forced);
+    text.chop(1);
+    return text;
+  }
+  if (first > 0 && bytes.starts_with(kByteOrderMark) && decoderDropsByteOrderMark()) {
+    // Only a mark at the start of the line is left out.
+    return displayText(" " + std::string(bytes)).mid(1);
+  }
+  return displayText(bytes);
 }
 
 bool LineDecoding::isBoundary(std::size_t byte) const {
@@ -116,21 +131,7 @@ DecodedStretch LineDecoding::decode(std::size_t first, std::size_t end) const {
     stretch.text = whole_.mid(from, all.charIndex(end) - from);
     return stretch;
   }
-  const std::string_view bytes = line_.substr(first, end - first);
-  work_.decodedBytes += bytes.size();
-  if (!utf8_) {
-    // The whole line is not UTF-8; a byte that never is keeps displayText()
-    // from taking this stretch for UTF-8 alone. Each byte is one character.
-    std::string forced(bytes);
-    forced += '\xFF';
-    stretch.text = displayText(forced);
-    stretch.text.chop(1);
-  } else if (first > 0 && bytes.starts_with(kByteOrderMark) && decoderDropsByteOrderMark()) {
-    // Only a mark at the start of the line is dropped.
-    stretch.text = displayText(" " + std::string(bytes)).mid(1);
-  } else {
-    stretch.text = displayText(bytes);
-  }
+  stretch.text = decodeBytes(line_.substr(first, end - first), first);
   return stretch;
 }
 

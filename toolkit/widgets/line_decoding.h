@@ -34,9 +34,9 @@ struct DecodedStretch {
   bool bomDropped = false;  // the line's leading byte order mark shows as nothing
 };
 
-// How one line is shown: exactly as displayText() shows the whole line (UTF-8
-// where the whole line is valid UTF-8, otherwise the 8-bit code page), but a
-// stretch at a time, so that showing part of an enormous line decodes only
+// How one line is shown: as displayText() shows a whole line (UTF-8 where the
+// whole line is valid UTF-8, otherwise the 8-bit code page), but a stretch at
+// a time, so that showing part of an enormous line decodes only
 // that part. Byte offsets that start characters ("boundaries") are where
 // carets and selections may stand.
 class LineDecoding {
@@ -60,6 +60,8 @@ class LineDecoding {
 
  private:
   bool isBoundary(std::size_t byte) const;
+  // The display text of bytes of the line that start at `first`.
+  QString decodeBytes(std::string_view bytes, std::size_t first) const;
 
   std::string_view line_;
   MemoWork& work_;

@@ -125,6 +125,7 @@ int TMemo::wrapWidth() const {
 
 void TMemo::forgetLayouts() {
   layouts_.clear();
+  highestTop_.reset();
   widestWhole_ = 0;
   widthsInPieces_.clear();
 }
@@ -192,6 +193,10 @@ int TMemo::rowsPerPage() const {
   return std::max(1, static_cast<int>((viewport()->height() - 2 * kTextMargin) / rowHeight_));
 }
 
+int TMemo::wholeRowsInView() const {
+  return std::max(1, static_cast<int>(viewport()->height() / rowHeight_));
+}
+
 qreal TMemo::viewportWidth() const { return viewport()->width(); }
 
 bool TMemo::rowInView(Row row) const {
@@ -214,6 +219,8 @@ TMemo::Row TMemo::highestTop() const {
     const std::size_t page = static_cast<std::size_t>(rowsPerPage());
     return Row{lines_.count() > page ? lines_.count() - page : 0, 0};
   }
+  // Found once for a text, a width and a height: it lays out the text's end.
+  if (highestTop_) return *highestTop_;
   const qreal height = viewport()->height();
   Row top = lastRow();
   qreal used = rowHeight(top);
@@ -225,6 +232,7 @@ TMemo::Row TMemo::highestTop() const {
     used += rowHeight(above);
     top = above;
   }
+  highestTop_ = top;
   return top;
 }
 
@@ -277,7 +285,8 @@ void TMemo::updateScrollBars() {
   }
   vertical->setPageStep(page);
   vertical->setSingleStep(1);
-  top_ = std::min(top_, highestTop());
+  // The text's first row is never too low; other rows may be after a resize.
+  if (top_ != Row{}) top_ = std::min(top_, highestTop());
   vertical->setValue(static_cast<int>(top_.line));
   settingScrollBars_ = false;
   updateHorizontalRange();
@@ -418,8 +427,9 @@ std::vector<TMemo::ShownRow> TMemo::shownRows() {
     MemoLineLayout& layout = layoutOf(row.line);
     ShownRow entry{row.line, layout.rowStart(row.row), lines_.line(row.line).size()};
     if (layout.ensureRows(row.row + 2) > row.row + 1) entry.end = layout.rowStart(row.row + 1);
-    shown.push_back(entry);
     y += rowHeight(row);
+    entry.whole = y <= height;
+    shown.push_back(entry);
     if (y >= height || !nextRow(row)) break;
   }
   return shown;
@@ -658,10 +668,10 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
       moveVertically(1, shift, false);
       return;
     case Qt::Key_PageUp:
-      moveVertically(-rowsPerPage(), shift, true);
+      moveVertically(-wholeRowsInView(), shift, true);
       return;
     case Qt::Key_PageDown:
-      moveVertically(rowsPerPage(), shift, true);
+      moveVertically(wholeRowsInView(), shift, true);
       return;
     case Qt::Key_Home:
       moveCaret(
@@ -790,6 +800,7 @@ void TMemo::timerEvent(QTimerEvent* event) {
 
 void TMemo::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  highestTop_.reset();
   if (wordWrap_ && look_.wrapWidth != wrapWidth()) {
     look_.wrapWidth = wrapWidth();
     forgetLayouts();

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,11 +78,13 @@ class TMemo : public QAbstractScrollArea {
   // Puts the selected text on the clipboard.
   void copy();
 
-  // One row on screen: its line and the bytes of the line it shows.
+  // One row on screen: its line and the bytes of the line it shows, and
+  // whether it is wholly in view.
   struct ShownRow {
     std::size_t line = 0;
     std::size_t first = 0;
     std::size_t end = 0;
+    bool whole = true;
     bool operator==(const ShownRow&) const = default;
   };
   // The rows in view, top to bottom, partly visible ones included.
@@ -136,8 +139,11 @@ class TMemo : public QAbstractScrollArea {
   Row lastRow() const;
   // The y of the top row: the text's margin above the text's first row only.
   qreal topY() const;
-  // The rows that fit the view's height whole (at least one).
+  // The rows that fit the view's height inside the text's margins: the
+  // vertical scroll bar's page (at least one).
   int rowsPerPage() const;
+  // The rows that fit the view's height whole: what paging moves by.
+  int wholeRowsInView() const;
   qreal viewportWidth() const;
 
   // Scrolling. The top row is kept between the text's start and the highest
@@ -186,6 +192,7 @@ class TMemo : public QAbstractScrollArea {
   bool wordWrap_ = true;
 
   Row top_;
+  mutable std::optional<Row> highestTop_;
   qreal left_ = 0;
   // The horizontal scroll bar counts in steps of this many pixels, so that
   // the widest line still fits its range.
