@@ -122,8 +122,9 @@ TEST(TMemo, ShowingAHugeTextLaysOutAndPaintsOnlyTheRowsInView) {
     // A line in view is laid out and decoded in stretches of at most 8 KiB,
     // and what the first screen shows of an enormous line takes two.
     EXPECT_LE(work.layouts, rows + 2);
-    EXPECT_LE(work.laidOutCharacters, 2 * 8192 + 40 * rows);
-    EXPECT_LE(work.decodedBytes, 2 * 8192 + 40 * rows);
+    const std::size_t stretch = 8192;
+    EXPECT_LE(work.laidOutCharacters, 2 * stretch + 40 * rows);
+    EXPECT_LE(work.decodedBytes, 2 * stretch + 40 * rows);
 
     // The text's end: its last screenful is laid out (for a wrapped line all
     // that is shown of it), nothing between.
