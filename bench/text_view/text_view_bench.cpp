@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,10 @@ struct ViewWindow {
     std::string bytes = toolkit::readWholeFile(file);
     const double reading = millisecondsSince(start);
     memo->setText(std::move(bytes));
-    memo->repaint();
+    // The window's next pass through its events paints the view, as after a
+    // click; a view that did not paint would time nothing.
     QApplication::processEvents();
+    if (memo->work().paintedRows == 0) throw std::runtime_error("the view was not painted");
     return reading;
   }
 

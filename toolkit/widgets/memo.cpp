@@ -116,6 +116,11 @@ void TMemo::showLines(std::string bytes) {
   selecting_ = false;
   autoScrollTimer_.stop();
   updateScrollBars();
+  if (!wordWrap_ && isVisible()) {
+    // The widths of the lines in view set the horizontal scroll bar before
+    // the first paint, so that the scroll bars are drawn once.
+    for (const ShownRow& row : shownRows()) noteWidth(row.line);
+  }
   restartBlink();
 }
 
