@@ -54,8 +54,8 @@ bool isSeparator(char byte) {
 }  // namespace
 
 CodePage codePageOf(std::string_view line) {
-  if (isAscii(line) || decodedAsUtf8(line)) return CodePage::kUtf8;
-  return CodePage::kWindows1250;
+  // Checked without decoding: the view asks this of enormous lines.
+  return viewOf(line).isValidUtf8() ? CodePage::kUtf8 : CodePage::kWindows1250;
 }
 
 std::optional<std::string> encodedIn(CodePage codePage, std::string_view utf8) {

@@ -47,7 +47,7 @@ void WindowPassOperations::clearMemo1() { memo1Wanted_ = {Memo1Content::kCleared
 void WindowPassOperations::clearMemo2() {
   // Memo2 stands hidden under Memo1 and the passes compare without it, so it
   // is never filled; clearing an empty view would only cost time.
-  if (!form_.Memo2->document()->isEmpty()) form_.Memo2->clear();
+  if (!form_.Memo2->isEmpty()) form_.Memo2->clear();
 }
 
 void WindowPassOperations::setGaugeProgress(int progress) {

@@ -1,22 +1,36 @@
-// vesmor_window_bench DIR   removes DIR's duplicates through the main window
+// vesmor_window_bench DIR                  removes DIR's duplicates through the main window
+// vesmor_window_bench --rounds N DIR       compares that with the passes without a window
+// vesmor_window_bench --generate-long DIR  writes three files of one 10 M-character line
 //
-// Starts Vesmor's main window off screen in DIR (deleting there), clicks
-// Button1 and times the click, to compare with vesmor_bench's headless passes
-// on an identical copy of the folder (vesmor_bench --generate N DIR makes
-// one). It also reports how often the window was redrawn during the click.
+// The first form starts Vesmor's main window off screen in DIR (deleting
+// there), clicks Button1 and times the click, to compare with vesmor_bench's
+// headless passes on an identical copy of the folder (vesmor_bench --generate
+// N DIR makes one). It also reports how often the window was redrawn during
+// the click. The second form leaves DIR as it is: N times in turn it runs the
+// passes without a window on a fresh copy of DIR, then clicks Button1 on
+// another fresh copy, and prints each pair's ratio. --generate-long writes
+// the folder of long lines: two equal files and a third that differs only in
+// its last character.
 
 #include <QApplication>
 #include <QEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "about_box.h"
 #include "application.h"
+#include "duplicate_removal.h"
+#include "file_list_reader.h"
+#include "headless_pass_operations.h"
 #include "main_form.h"
 #include "scripted_message_boxes.h"
 
@@ -59,20 +73,22 @@ class PaintRecorder : public QObject {
   std::vector<Clock::time_point> paints_;
 };
 
-int removeDuplicates(int& argc, char** argv) {
-  const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-  toolkit::Application application(argc, argv);
-  toolkit::ScriptedMessageBoxes boxes;
-  toolkit::Application::setMessageBoxes(&boxes);
-  std::filesystem::current_path(folder);
+struct Click {
+  double elapsed = 0;
+  int listed = 0;
+  int remaining = 0;
+};
 
+// Clicks Button1 of a main window started in `folder`.
+Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessageBoxes& boxes,
+                   bool report) {
+  std::filesystem::current_path(folder);
   const auto mainForm = std::make_unique<TForm1>();
   Form1 = mainForm.get();
-  const auto aboutBox = std::make_unique<TAboutBox>();
-  AboutBox = aboutBox.get();
   Form1->show();
   QApplication::processEvents();
-  const int listed = Form1->FileListBox1->count();
+  Click click;
+  click.listed = Form1->FileListBox1->count();
 
   PaintRecorder recorder(*Form1);
   QApplication::instance()->installEventFilter(&recorder);
@@ -81,6 +97,10 @@ int removeDuplicates(int& argc, char** argv) {
   Form1->Button1->click();
   const auto clickEnd = Clock::now();
   recorder.stop();
+  QApplication::instance()->removeEventFilter(&recorder);
+  click.elapsed = millisecondsBetween(clickStart, clickEnd);
+  click.remaining = Form1->FileListBox1->count();
+  if (!report) return click;
 
   for (const auto& call : boxes.calls()) std::printf("box: %s\n", call.text.c_str());
   const std::vector<Clock::time_point> redraws = recorder.redraws();
@@ -91,27 +111,101 @@ int removeDuplicates(int& argc, char** argv) {
     previous = redraw;
   }
   longestGap = std::max(longestGap, millisecondsBetween(previous, clickEnd));
-  const double elapsed = millisecondsBetween(clickStart, clickEnd);
-  std::printf("%d files listed, %d remain (pliki %s)\n", listed, Form1->FileListBox1->count(),
+  std::printf("%d files listed, %d remain (pliki %s)\n", click.listed, click.remaining,
               Form1->pliki->caption().c_str());
   std::printf(
       "the click on Button1 took %.1f ms; the window was redrawn %zu times (%.1f a second),"
       " the first after %.1f ms, at most %.1f ms apart\n",
-      elapsed, redraws.size(), redraws.size() * 1000.0 / elapsed,
-      redraws.empty() ? elapsed : millisecondsBetween(clickStart, redraws.front()), longestGap);
+      click.elapsed, redraws.size(), redraws.size() * 1000.0 / click.elapsed,
+      redraws.empty() ? click.elapsed : millisecondsBetween(clickStart, redraws.front()),
+      longestGap);
+  return click;
+}
+
+// The same passes without a window; returns how long they took.
+double passesWithoutWindow(const std::filesystem::path& folder) {
+  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  vesmor::HeadlessPassOperations ops(names);
+  vesmor::DuplicateRemoval removal;
+  const auto start = Clock::now();
+  removal.runFirstPass(ops);
+  removal.runSecondPass(ops);
+  return millisecondsBetween(start, Clock::now());
+}
+
+std::filesystem::path freshCopy(const std::filesystem::path& folder, const char* suffix) {
+  std::filesystem::path copy = folder;
+  copy += suffix;
+  std::filesystem::remove_all(copy);
+  std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+  return copy;
+}
+
+int compareRounds(const std::filesystem::path& folder, int rounds,
+                  toolkit::ScriptedMessageBoxes& boxes) {
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const std::filesystem::path headlessCopy = freshCopy(folder, "-headless");
+    const double headless = passesWithoutWindow(headlessCopy);
+    const std::filesystem::path windowCopy = freshCopy(folder, "-window");
+    const Click click = clickButton1(windowCopy, boxes, false);
+    std::filesystem::current_path(folder);
+    std::filesystem::remove_all(headlessCopy);
+    std::filesystem::remove_all(windowCopy);
+    ratios.push_back(click.elapsed / headless);
+    std::printf(
+        "without a window %.1f ms, through the window %.1f ms (%d of %d files remain): %.2f\n",
+        headless, click.elapsed, click.remaining, click.listed, ratios.back());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median ratio window / without a window: %.2f\n", ratios[ratios.size() / 2]);
   return boxes.calls().empty() ? 0 : 1;
+}
+
+int generateLong(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::string line;
+  while (line.size() < 10'000'000) line += "slowo " + std::to_string(line.size()) + ' ';
+  line.resize(10'000'000);
+  std::string last = line;
+  last.back() = '!';
+  for (const auto& [name, text] : {std::pair{"plik1.txt", &line}, std::pair{"plik2.txt", &line},
+                                   std::pair{"plik3.txt", &last}}) {
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << *text;
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
+      return 1;
+    }
+  }
+  std::printf("three files of one 10 M-character line written to %s\n", folder.c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vesmor_window_bench DIR\n");
-    return 2;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   try {
-    return removeDuplicates(argc, argv);
+    if (args.size() == 2 && args[0] == "--generate-long") return generateLong(args[1]);
+    const bool rounds = args.size() == 3 && args[0] == "--rounds";
+    if (args.size() != 1 && !rounds) {
+      std::fprintf(stderr,
+                   "usage: vesmor_window_bench DIR\n"
+                   "       vesmor_window_bench --rounds N DIR\n"
+                   "       vesmor_window_bench --generate-long DIR\n");
+      return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(args.back());
+    toolkit::Application application(argc, argv);
+    toolkit::ScriptedMessageBoxes boxes;
+    toolkit::Application::setMessageBoxes(&boxes);
+    const auto aboutBox = std::make_unique<TAboutBox>();
+    AboutBox = aboutBox.get();
+    if (rounds) return compareRounds(folder, std::max(1, std::atoi(args[1].c_str())), boxes);
+    clickButton1(folder, boxes, true);
+    return boxes.calls().empty() ? 0 : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

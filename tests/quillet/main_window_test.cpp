@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, ViewAFileThenSearchItAndSaveACopy) {
 
 // Before each hit's boxes the view selects the hit itself, scrolled into
 // sight: three hits on one line are three places, a hit far to the right is
-// on screen, and characters of several bytes count as one.
+// on screen, and a hit after characters of several bytes starts at its byte.
 TEST_F(MainWindowTest, EachHitIsSelectedInTheViewWhileItsBoxesAreUp) {
   startFolder.write("trzy.txt", "pierwsza\nxab ab ab\n" + std::string(4500, 'x') +
                                     "ab\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 ab\n");
@@ -211,18 +211,17 @@ TEST_F(MainWindowTest, EachHitIsSelectedInTheViewWhileItsBoxesAreUp) {
   clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "trzy.txt"));
 
   struct Seen {
-    int line;
-    int column;
+    std::size_t line;
+    std::size_t byte;
     QString selected;
     bool onScreen;
     bool operator==(const Seen&) const = default;
   };
   std::vector<Seen> seen;
   boxes.whileShown = [&] {
-    const QTextCursor cursor = window.Memo1->textCursor();
-    const QTextBlock block = window.Memo1->document()->findBlock(cursor.selectionStart());
-    seen.push_back({block.blockNumber(), cursor.selectionStart() - block.position(),
-                    window.Memo1->selectedText(), window.Memo1->isSelectionOnScreen()});
+    const toolkit::TMemo::Position start = window.Memo1->selectionStart();
+    seen.push_back({start.line, start.byte, window.Memo1->selectedText(),
+                    window.Memo1->isSelectionOnScreen()});
   };
   for (int hit = 0; hit < 5; ++hit) {
     answer(toolkit::kResultNo);   // no copy
@@ -235,7 +234,7 @@ TEST_F(MainWindowTest, EachHitIsSelectedInTheViewWhileItsBoxesAreUp) {
                                   {1, 4, "AB", true},
                                   {1, 7, "AB", true},
                                   {2, 4500, "AB", true},
-                                  {3, 7, "AB", true}};
+                                  {3, 11, "AB", true}};
   ASSERT_EQ(seen.size(), 3 * hits.size());
   for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], hits[i / 3]) << i;
 
@@ -278,9 +277,8 @@ TEST_F(MainWindowTest, ALongFileIsShownTrueWhileTheViewTakesIt) {
     int percent;
   };
   std::vector<Seen> seen;
-  QObject::connect(window.Memo1, &QPlainTextEdit::textChanged, [&] {
-    seen.push_back(
-        {window.Memo1->document()->isEmpty(), caption(window.Label6), window.Gauge1->percent()});
+  QObject::connect(window.Memo1, &toolkit::TMemo::textChanged, [&] {
+    seen.push_back({window.Memo1->isEmpty(), caption(window.Label6), window.Gauge1->percent()});
   });
   clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "dlugi.txt"));
 

@@ -1,0 +1,106 @@
+#include "memo_lines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace toolkit {
+namespace {
+
+constexpr std::size_t kLinesPerEntry = 16;
+constexpr std::size_t kBytesPerEntry = std::size_t{64} << 10;
+
+const char* findByte(const char* from, const char* end, char byte) {
+  const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+  return found ? static_cast<const char*>(found) : end;
+}
+
+}  // namespace
+
+void MemoLines::assign(std::string bytes) {
+  bytes_ = std::move(bytes);
+  entries_.assign(1, Entry{0, 0});
+  longest_ = 0;
+  lastLine_ = 0;
+  lastStart_ = 0;
+
+  const char* const data = bytes_.data();
+  const char* const end = data + bytes_.size();
+  const char* from = data;
+  std::size_t line = 0;
+  // Most texts hold one kind of break, so one of the two searches ends at
+  // once and each is repeated only when its find has been passed.
+  const char* nextCr = findByte(from, end, '\r');
+  const char* nextLf = findByte(from, end, '\n');
+  for (;;) {
+    const char* lineBreak = std::min(nextCr, nextLf);
+    longest_ = std::max(longest_, static_cast<std::size_t>(lineBreak - from));
+    if (lineBreak == end) break;
+    const bool crLf = *lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n';
+    from = lineBreak + (crLf ? 2 : 1);
+    ++line;
+    const auto start = static_cast<std::size_t>(from - data);
+    const Entry& group = entries_.back();
+    if (line - group.line >= kLinesPerEntry || start - group.offset >= kBytesPerEntry) {
+      entries_.push_back(Entry{line, start});
+    }
+    if (nextCr < from) nextCr = findByte(from, end, '\r');
+    if (nextLf < from) nextLf = findByte(from, end, '\n');
+  }
+  count_ = line + 1;
+}
+
+void MemoLines::clear() { assign(std::string()); }
+
+std::size_t MemoLines::breakAfter(std::size_t from) const {
+  const auto at = std::find_if(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(),
+                               [](char byte) { return byte == '\r' || byte == '\n'; });
+  return static_cast<std::size_t>(at - bytes_.begin());
+}
+
+std::size_t MemoLines::pastBreak(std::size_t at) const {
+  const bool crLf = bytes_[at] == '\r' && at + 1 < bytes_.size() && bytes_[at + 1] == '\n';
+  return at + (crLf ? 2 : 1);
+}
+
+std::size_t MemoLines::lineStart(std::size_t i) const {
+  if (i == lastLine_) return lastStart_;
+  const auto after =
+      std::upper_bound(entries_.begin(), entries_.end(), i,
+                       [](std::size_t line, const Entry& e) { return line < e.line; });
+  const Entry& group = *(after - 1);
+  std::size_t line = group.line;
+  std::size_t start = group.offset;
+  if (lastLine_ > line && lastLine_ < i) {
+    line = lastLine_;
+    start = lastStart_;
+  }
+  for (; line < i; ++line) start = pastBreak(breakAfter(start));
+  lastLine_ = i;
+  lastStart_ = start;
+  return start;
+}
+
+std::string_view MemoLines::line(std::size_t i) const {
+  const std::size_t start = lineStart(i);
+  std::size_t end = bytes_.size();
+  if (i + 1 < count_) {
+    const auto after =
+        std::upper_bound(entries_.begin(), entries_.end(), i + 1,
+                         [](std::size_t line, const Entry& e) { return line < e.line; });
+    const Entry& next = *(after - 1);
+    if (next.line == i + 1) {
+      // A long line always ends a group, so its end is known without
+      // reading it.
+      const std::size_t nextStart = next.offset;
+      const bool crLf =
+          nextStart >= 2 && bytes_[nextStart - 1] == '\n' && bytes_[nextStart - 2] == '\r';
+      end = nextStart - (crLf ? 2 : 1);
+    } else {
+      end = breakAfter(start);
+    }
+  }
+  return std::string_view(bytes_).substr(start, end - start);
+}
+
+}  // namespace toolkit
