@@ -18,8 +18,9 @@ struct Button1Click {
   std::string error;
 };
 
-inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops) {
-  vesmor::DuplicateRemoval removal;
+inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops,
+                                 vesmor::FolderCalls& calls = vesmor::systemFolderCalls()) {
+  vesmor::DuplicateRemoval removal(calls);
   Button1Click click;
   const auto deletedSince = [&ops](std::size_t first) {
     const auto& deleted = ops.deletedNames();
