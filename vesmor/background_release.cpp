@@ -1,6 +1,7 @@
 #include "background_release.h"
 
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +13,9 @@ namespace {
 // Waits for the disk overlap up to about this many at once; more brought
 // nothing on the disks measured (see the README's benchmark section).
 constexpr std::size_t kWorkers = 16;
+
+// A free that takes longer waited for the device, not for the processor.
+constexpr auto kSlowFree = std::chrono::microseconds(100);
 
 // The same file, unchanged since it was set aside. The change time is the
 // one the rename gave it.
@@ -35,6 +39,16 @@ BackgroundRelease::~BackgroundRelease() {
 void BackgroundRelease::release(std::string privateName, std::string name,
                                 const toolkit::FileStatus& setAsideAs) {
   Job job{std::move(privateName), std::move(name), setAsideAs};
+  if (!inBackground_) {
+    {
+      std::lock_guard lock(mutex_);
+      ++unfinished_;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    finish(job, false);  // it was checked just now
+    inBackground_ = std::chrono::steady_clock::now() - start >= kSlowFree;
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     ++unfinished_;
@@ -45,7 +59,7 @@ void BackgroundRelease::release(std::string privateName, std::string name,
         if (workers_.empty()) {
           // No thread at all: free it here.
           lock.unlock();
-          finish(job);
+          finish(job, true);
           return;
         }
       }
@@ -65,14 +79,14 @@ void BackgroundRelease::runWorker() {
     const Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    finish(job);
+    finish(job, true);
     lock.lock();
   }
 }
 
-void BackgroundRelease::finish(const Job& job) {
+void BackgroundRelease::finish(const Job& job, bool checkFirst) {
   std::optional<Failure> refused;
-  if (!unchanged(job.privateName, job.setAsideAs)) {
+  if (checkFirst && !unchanged(job.privateName, job.setAsideAs)) {
     // Written through a descriptor opened before: no longer what was compared.
     putBack(calls_, job.privateName, job.name);
   } else if (const int error = calls_.remove(job.privateName); error != 0 && error != ENOENT) {
@@ -87,6 +101,7 @@ void BackgroundRelease::finish(const Job& job) {
 void BackgroundRelease::wait() {
   std::unique_lock lock(mutex_);
   allDone_.wait(lock, [this] { return unfinished_ == 0; });
+  inBackground_ = false;
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

@@ -14,10 +14,12 @@
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
-// under a private name, see set_aside.h) on worker threads, while the walk
-// goes on. Freeing a file's blocks can wait for the disk (a file system
-// mounted with `discard` waits for the device on every unlink); several
-// waits at once overlap, and the walk waits for none of them.
+// under a private name, see set_aside.h). Freeing a file's blocks can wait for
+// the disk (a file system mounted with `discard` waits for the device on
+// every unlink): once one free has taken long, the rest go to worker threads
+// while the walk goes on, so that several waits overlap and the walk waits for
+// none. Until then files are freed at once, as handing them over costs more
+// than freeing them where freeing is quick (a file system in memory).
 class BackgroundRelease {
  public:
   struct Failure {
@@ -36,7 +38,8 @@ class BackgroundRelease {
   // when the system refuses to free it, it gets its name back.
   void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
 
-  // Waits until every file handed over is freed or back.
+  // Waits until every file handed over is freed or back; the next file is
+  // freed at once again.
   void wait();
 
   // The first refusal since the last call, if any.
@@ -50,9 +53,10 @@ class BackgroundRelease {
   };
 
   void runWorker();
-  void finish(const Job& job);
+  void finish(const Job& job, bool checkFirst);
 
   FolderCalls& calls_;
+  bool inBackground_ = false;  // only the releasing thread uses it
   std::mutex mutex_;
   std::condition_variable workArrived_;
   std::condition_variable allDone_;

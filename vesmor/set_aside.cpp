@@ -19,10 +19,11 @@ constexpr std::size_t kLongestName = 255;
 
 long currentProcess() {
 #ifdef _WIN32
-  return _getpid();
+  static const long process = _getpid();
 #else
-  return static_cast<long>(::getpid());
+  static const long process = static_cast<long>(::getpid());
 #endif
+  return process;
 }
 
 std::string privateNameFor(const std::string& name, unsigned long number, bool cut) {

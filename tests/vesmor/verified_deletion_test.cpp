@@ -358,3 +358,55 @@ TEST(VerifiedDeletion, FilesLeftAsideByAnEndedProcessComeBack) {
     EXPECT_EQ(contentsOf(folder.path()), expected);
   }
 }
+
+// Files that are slow to free are freed on worker threads; a click ends only
+// when every one of them is freed or, refused, back under its name, also when
+// that refusal ends the click.
+TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
+  for (const std::string refused : {"", "d.txt"}) {
+    SCOPED_TRACE("refused: " + refused);
+    TempFolder folder;
+    Names names;
+    for (char name = 'a'; name <= 'l'; ++name) {
+      names.push_back(std::string(1, name) + ".txt");
+      folder.write(names.back(), kText);
+    }
+    ActingFolderCalls calls;
+    calls.onRemove = [&](const std::string& name) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // as a disk that discards
+      const bool fails =
+          !refused.empty() && name.size() > refused.size() &&
+          name.compare(name.size() - refused.size() - 1, std::string::npos, "-" + refused) == 0;
+      return fails ? EIO : 0;
+    };
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::DuplicateRemoval removal(calls);
+    std::string error;
+
+    try {
+      removal.runFirstPass(ops);
+      removal.runSecondPass(ops);
+    } catch (const toolkit::Error& e) {
+      error = e.what();
+    }
+
+    // Seen while the window (and so `removal`) still lives.
+    const Contents after = contentsOf(folder.path());
+    for (const auto& [name, bytes] : after) EXPECT_FALSE(isPrivate(name)) << name;
+    if (refused.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(after.size(), 1u);
+    } else {
+      EXPECT_EQ(error, "Cannot delete file \"" + (folder.path() / refused).string() +
+                           "\". Input/output error");
+      EXPECT_EQ(after.count(refused), 1u);
+    }
+    // Whatever the passes did not report deleted is there.
+    for (const auto& name : names) {
+      const auto& deleted = ops.deletedNames();
+      if (std::find(deleted.begin(), deleted.end(), name) == deleted.end()) {
+        EXPECT_EQ(after.count(name), 1u) << name;
+      }
+    }
+  }
+}
