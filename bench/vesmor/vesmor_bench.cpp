@@ -60,9 +60,10 @@ struct SizeMix {
   std::size_t large;
 };
 
-constexpr SizeMix kUsualSizes{200, 64 * 1024, 0.0, 0};
-constexpr SizeMix kLargerSizes{150, 96 * 1024, 0.001, 1024 * 1024};
-constexpr SizeMix kSmallSizes{100, 4 * 1024, 0.0, 0};
+constexpr std::size_t kKiB = 1024;
+constexpr SizeMix kUsualSizes{200, 64 * kKiB, 0.0, 0};
+constexpr SizeMix kLargerSizes{150, 96 * kKiB, 0.001, 1024 * kKiB};
+constexpr SizeMix kSmallSizes{100, 4 * kKiB, 0.0, 0};
 
 // Random prose: words of a fixed vocabulary, lines of 0 to 14 words.
 class TextMaker {
@@ -172,7 +173,7 @@ int generate(int count, const std::filesystem::path& folder, const SizeMix& size
     }
   }
   std::printf("%d files (%.1f MiB) written to %s, %d of them repeating an earlier text\n", count,
-              total / 1048576.0, folder.c_str(), duplicates);
+              static_cast<double>(total) / 1048576.0, folder.c_str(), duplicates);
   return 0;
 }
 
@@ -202,7 +203,7 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   std::printf("list read: %zu files in %.1f ms\n", names.size(), listing);
   if (!passesOnly) {
     std::printf("read-once reference: every file (%.1f MiB) read once in %.1f ms\n",
-                bytes / 1048576.0, readOnce);
+                static_cast<double>(bytes) / 1048576.0, readOnce);
   }
   std::printf("passes: %zu deleted, %d remain, %.1f ms\n", ops.deletedNames().size(),
               ops.fileCount(), passes);
@@ -236,6 +237,7 @@ struct ProcessRun {
 // exit; a command that fails stops the benchmark.
 ProcessRun runProcess(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -252,7 +254,7 @@ ProcessRun runProcess(const std::vector<std::string>& command) {
   while (::wait4(child, &status, 0, &usage) < 0) {
     if (errno != EINTR) throw std::runtime_error("wait failed");
   }
-  ProcessRun run{millisecondsSince(start), usage.ru_maxrss / 1024.0};
+  ProcessRun run{millisecondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(command[0] + " failed");
   }
