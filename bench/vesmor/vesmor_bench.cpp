@@ -3,6 +3,7 @@
 // vesmor_bench --read-once DIR                      lists DIR, reads every file once (the floor)
 // vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
 // vesmor_bench --floor [--rounds R] GEN WORK        this program against --read-once
+// vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
@@ -10,9 +11,10 @@
 // the passes' ratio to the reference. --passes-only leaves the reference out,
 // so that the whole process can be timed against another duplicate remover.
 //
-// --peer and --floor time whole processes, each on a fresh copy of GEN made in
-// WORK and written to the disk first (sync), in interleaved rounds (the
-// order alternates), and print each round's ratio and the median ratio.
+// --peer, --floor and --against (EXE --passes-only) time whole processes,
+// each on a fresh copy of GEN made in WORK and written to the disk first
+// (sync), in interleaved rounds (the order alternates), and print each
+// round's ratio and the median ratio.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -348,13 +350,21 @@ int main(int argc, char** argv) {
     if (args.size() == 1) return removeDuplicates(args[0], false);
     if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
-    if ((args.size() == 3 || args.size() == 5) && (args[0] == "--peer" || args[0] == "--floor")) {
+    const bool against = !args.empty() && args[0] == "--against";
+    const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
+    if ((args.size() == operands || args.size() == operands + 2) &&
+        (args[0] == "--peer" || args[0] == "--floor" || against)) {
       int rounds = 5;
       std::size_t next = 1;
-      if (args.size() == 5) {
+      if (args.size() == operands + 2) {
         if (args[1] != "--rounds") throw std::runtime_error("unknown option " + args[1]);
         rounds = std::max(1, std::atoi(args[2].c_str()));
         next = 3;
+      }
+      if (against) {
+        const std::string other = std::filesystem::canonical(args[next++]).string();
+        return compare(argv[0], rounds, args[next], args[next + 1], "other build",
+                       {other, "--passes-only"});
       }
       const std::filesystem::path generated = args[next], work = args[next + 1];
       if (args[0] == "--peer") {
@@ -371,6 +381,7 @@ int main(int argc, char** argv) {
                "usage: vesmor_bench --generate N DIR [--large|--small]\n"
                "       vesmor_bench [--passes-only] DIR\n"
                "       vesmor_bench --read-once DIR\n"
-               "       vesmor_bench --peer|--floor [--rounds R] GEN WORK\n");
+               "       vesmor_bench --peer|--floor [--rounds R] GEN WORK\n"
+               "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
   return 2;
 }
