@@ -46,7 +46,9 @@ void BackgroundRelease::release(std::string privateName, std::string name,
     }
     const auto start = std::chrono::steady_clock::now();
     finish(job, false);  // it was checked just now
-    inBackground_ = std::chrono::steady_clock::now() - start >= kSlowFree;
+    // Two in a row: one alone may only have lost the processor for a while.
+    slowInARow_ = std::chrono::steady_clock::now() - start >= kSlowFree ? slowInARow_ + 1 : 0;
+    inBackground_ = slowInARow_ >= 2;
     return;
   }
   {
@@ -102,6 +104,7 @@ void BackgroundRelease::wait() {
   std::unique_lock lock(mutex_);
   allDone_.wait(lock, [this] { return unfinished_ == 0; });
   inBackground_ = false;
+  slowInARow_ = 0;
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

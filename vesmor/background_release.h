@@ -16,7 +16,7 @@ namespace vesmor {
 // Frees files that a deletion has already taken out of the folder (set aside
 // under a private name, see set_aside.h). Freeing a file's blocks can wait for
 // the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once one free has taken long, the rest go to worker threads
+// every unlink): once frees take long, the rest go to worker threads
 // while the walk goes on, so that several waits overlap and the walk waits for
 // none. Until then files are freed at once, as handing them over costs more
 // than freeing them where freeing is quick (a file system in memory).
@@ -56,7 +56,9 @@ class BackgroundRelease {
   void finish(const Job& job, bool checkFirst);
 
   FolderCalls& calls_;
-  bool inBackground_ = false;  // only the releasing thread uses it
+  // Only the releasing thread uses these two.
+  bool inBackground_ = false;
+  int slowInARow_ = 0;
   std::mutex mutex_;
   std::condition_variable workArrived_;
   std::condition_variable allDone_;

@@ -69,6 +69,16 @@ std::string_view TextLoader::loadText(const std::string& name, FileSignature& si
   return text;
 }
 
+std::string_view TextLoader::reloadKeptText(const std::string& name, FileSignature& signature,
+                                            LoadFailure& failure) {
+  if (kept_.isOpen() && keptName_ == name && !kept_.read(buffer_, size_)) {
+    signature = keptSignature_;
+    failure = {};
+    return canonicalText();
+  }
+  return tryLoadText(name, signature, failure, Keep::kOpen);
+}
+
 std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature& signature,
                                          LoadFailure& failure, Keep keep) {
 #ifndef _WIN32

@@ -46,6 +46,13 @@ class TextLoader {
   std::string_view tryLoadText(const std::string& name, FileSignature& signature,
                                LoadFailure& failure, Keep keep = Keep::kClose);
 
+  // As tryLoadText with Keep::kOpen, but the file kept open under that name
+  // is read again through its descriptor without looking the name up first,
+  // and `signature` is the one it had when opened: for a caller that checks
+  // afterwards that the name still leads to that file, unchanged.
+  std::string_view reloadKeptText(const std::string& name, FileSignature& signature,
+                                  LoadFailure& failure);
+
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }
   void closeKeptFile();

@@ -46,8 +46,8 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
                                                    const PointedTo& pointedTo) {
   throwIfReleaseFailed();
   LoadFailure failure;
-  seen.referenceText = referenceLoader_.tryLoadText(reference, seen.referenceSignature, failure,
-                                                    TextLoader::Keep::kOpen);
+  // Unchecked: takeOut() checks the kept file's name after the candidate left.
+  seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
   if (failure) throwLoadFailure(reference, failure);
   seen.candidateText =
       candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
@@ -105,8 +105,10 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
     same = sameUnchangedFile(moved, read.file);
   }
   FileSignature keptNow;
-  same = same && currentSignature(reference, keptNow) && keptNow == seen.referenceSignature;
-  if (!same) {
+  const bool keptUnchanged =
+      currentSignature(reference, keptNow) && keptNow == seen.referenceSignature;
+  if (!keptUnchanged) referenceLoader_.closeKeptFile();  // the next deletion opens it anew
+  if (!same || !keptUnchanged) {
     putBack(calls_, aside.privateName, candidate);
     return DeletionOutcome::kRefused;
   }
