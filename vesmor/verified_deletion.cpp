@@ -92,6 +92,9 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
       return DeletionOutcome::kRefused;
     }
   }
+  // Closed now: the last close of a deleted file frees its blocks, which may
+  // wait for the disk (see BackgroundRelease).
+  candidateLoader_.closeKeptFile();
   const SetAside aside = setAside(calls_, candidate);
   if (aside.errorNumber == ENOENT) return DeletionOutcome::kRefused;  // gone meanwhile
   if (aside.errorNumber != 0) throwCannotDelete(candidate, aside.errorNumber);
