@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,12 +15,12 @@
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
-// under a private name, see set_aside.h). Freeing a file's blocks can wait for
-// the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once frees take long, the rest go to worker threads
-// while the walk goes on, so that several waits overlap and the walk waits for
-// none. Until then files are freed at once, as handing them over costs more
-// than freeing them where freeing is quick (a file system in memory).
+// under a private name, see set_aside.h) on worker threads while the walk goes
+// on. Freeing a file's blocks can wait for the disk (a file system mounted with
+// `discard` waits for the device on every unlink): while every worker waits,
+// another one starts, so that the waits overlap; where freeing is quick, one
+// worker keeps up, and it looks for the next file a little while before it
+// sleeps, so that handing a file over seldom needs waking it.
 class BackgroundRelease {
  public:
   struct Failure {
@@ -38,8 +39,7 @@ class BackgroundRelease {
   // when the system refuses to free it, it gets its name back.
   void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
 
-  // Waits until every file handed over is freed or back; the next file is
-  // freed at once again.
+  // Waits until every file handed over is freed or back.
   void wait();
 
   // The first refusal since the last call, if any.
@@ -53,18 +53,17 @@ class BackgroundRelease {
   };
 
   void runWorker();
-  void finish(const Job& job, bool checkFirst);
+  void finish(const Job& job);
 
   FolderCalls& calls_;
-  // Only the releasing thread uses these two.
-  bool inBackground_ = false;
-  int slowInARow_ = 0;
   std::mutex mutex_;
   std::condition_variable workArrived_;
   std::condition_variable allDone_;
   std::deque<Job> jobs_;
-  std::size_t unfinished_ = 0;  // queued or being worked on
-  std::size_t idleWorkers_ = 0;
+  std::atomic<std::size_t> queued_{0};  // jobs_.size(), to look at without the lock
+  std::size_t unfinished_ = 0;          // queued or being worked on
+  std::size_t idleWorkers_ = 0;         // looking for work or asleep
+  std::size_t sleepingWorkers_ = 0;
   bool stopping_ = false;
   std::optional<Failure> failure_;
   std::vector<std::thread> workers_;
