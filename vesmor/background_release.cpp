@@ -11,12 +11,11 @@ namespace vesmor {
 namespace {
 
 // Waits for the disk overlap up to about this many at once; more brought
-// little on the disks measured (see the README's benchmark section).
+// nothing on the disks measured (see the README's benchmark section).
 constexpr std::size_t kWorkers = 16;
 
-// How long an idle worker looks for the next file before it sleeps: longer
-// than a deletion takes the walk, short against anyone's patience.
-constexpr auto kLookingFor = std::chrono::microseconds(300);
+// A free that takes longer waited for the device, not for the processor.
+constexpr auto kSlowFree = std::chrono::microseconds(100);
 
 // The same file, unchanged since it was set aside. The change time is the
 // one the rename gave it.
@@ -40,7 +39,18 @@ BackgroundRelease::~BackgroundRelease() {
 void BackgroundRelease::release(std::string privateName, std::string name,
                                 const toolkit::FileStatus& setAsideAs) {
   Job job{std::move(privateName), std::move(name), setAsideAs};
-  bool wake = false;
+  if (!inBackground_) {
+    {
+      std::lock_guard lock(mutex_);
+      ++unfinished_;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    finish(job, false);  // it was checked just now
+    // Two in a row: one alone may only have lost the processor for a while.
+    slowInARow_ = std::chrono::steady_clock::now() - start >= kSlowFree ? slowInARow_ + 1 : 0;
+    inBackground_ = slowInARow_ >= 2;
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     ++unfinished_;
@@ -51,51 +61,34 @@ void BackgroundRelease::release(std::string privateName, std::string name,
         if (workers_.empty()) {
           // No thread at all: free it here.
           lock.unlock();
-          finish(job);
+          finish(job, true);
           return;
         }
       }
     }
     jobs_.push_back(std::move(job));
-    queued_.store(jobs_.size(), std::memory_order_release);
-    // A worker that is still looking finds it without being woken.
-    wake = sleepingWorkers_ > 0 && idleWorkers_ == sleepingWorkers_;
   }
-  if (wake) workArrived_.notify_one();
+  workArrived_.notify_one();
 }
 
 void BackgroundRelease::runWorker() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (jobs_.empty()) {
-      ++idleWorkers_;
-      lock.unlock();
-      const auto until = std::chrono::steady_clock::now() + kLookingFor;
-      while (queued_.load(std::memory_order_acquire) == 0 &&
-             std::chrono::steady_clock::now() < until) {
-        std::this_thread::yield();
-      }
-      lock.lock();
-      if (jobs_.empty() && !stopping_) {
-        ++sleepingWorkers_;
-        workArrived_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        --sleepingWorkers_;
-      }
-      --idleWorkers_;
-      if (jobs_.empty()) return;  // stopping
-    }
+    ++idleWorkers_;
+    workArrived_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    --idleWorkers_;
+    if (jobs_.empty()) return;  // stopping
     const Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    queued_.store(jobs_.size(), std::memory_order_release);
     lock.unlock();
-    finish(job);
+    finish(job, true);
     lock.lock();
   }
 }
 
-void BackgroundRelease::finish(const Job& job) {
+void BackgroundRelease::finish(const Job& job, bool checkFirst) {
   std::optional<Failure> refused;
-  if (!unchanged(job.privateName, job.setAsideAs)) {
+  if (checkFirst && !unchanged(job.privateName, job.setAsideAs)) {
     // Written through a descriptor opened before: no longer what was compared.
     putBack(calls_, job.privateName, job.name);
   } else if (const int error = calls_.remove(job.privateName); error != 0 && error != ENOENT) {
@@ -110,6 +103,8 @@ void BackgroundRelease::finish(const Job& job) {
 void BackgroundRelease::wait() {
   std::unique_lock lock(mutex_);
   allDone_.wait(lock, [this] { return unfinished_ == 0; });
+  inBackground_ = false;
+  slowInARow_ = 0;
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

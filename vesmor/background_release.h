@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,12 +14,12 @@
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
-// under a private name, see set_aside.h) on worker threads while the walk goes
-// on. Freeing a file's blocks can wait for the disk (a file system mounted with
-// `discard` waits for the device on every unlink): while every worker waits,
-// another one starts, so that the waits overlap; where freeing is quick, one
-// worker keeps up, and it looks for the next file a little while before it
-// sleeps, so that handing a file over seldom needs waking it.
+// under a private name, see set_aside.h). Freeing a file's blocks can wait for
+// the disk (a file system mounted with `discard` waits for the device on
+// every unlink): once frees take long, the rest go to worker threads
+// while the walk goes on, so that several waits overlap and the walk waits for
+// none. Until then files are freed at once, as handing them over costs more
+// than freeing them where freeing is quick (a file system in memory).
 class BackgroundRelease {
  public:
   struct Failure {
@@ -39,7 +38,8 @@ class BackgroundRelease {
   // when the system refuses to free it, it gets its name back.
   void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
 
-  // Waits until every file handed over is freed or back.
+  // Waits until every file handed over is freed or back; the next file is
+  // freed at once again.
   void wait();
 
   // The first refusal since the last call, if any.
@@ -53,17 +53,18 @@ class BackgroundRelease {
   };
 
   void runWorker();
-  void finish(const Job& job);
+  void finish(const Job& job, bool checkFirst);
 
   FolderCalls& calls_;
+  // Only the releasing thread uses these two.
+  bool inBackground_ = false;
+  int slowInARow_ = 0;
   std::mutex mutex_;
   std::condition_variable workArrived_;
   std::condition_variable allDone_;
   std::deque<Job> jobs_;
-  std::atomic<std::size_t> queued_{0};  // jobs_.size(), to look at without the lock
-  std::size_t unfinished_ = 0;          // queued or being worked on
-  std::size_t idleWorkers_ = 0;         // looking for work or asleep
-  std::size_t sleepingWorkers_ = 0;
+  std::size_t unfinished_ = 0;  // queued or being worked on
+  std::size_t idleWorkers_ = 0;
   bool stopping_ = false;
   std::optional<Failure> failure_;
   std::vector<std::thread> workers_;
