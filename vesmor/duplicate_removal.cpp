@@ -98,7 +98,7 @@ class Pass {
   // What the listed symbolic links point to, learnt when the first deletion
   // asks: by name, and how many listed links point to each.
   bool linksLearnt_ = false;
-  std::vector<std::optional<FileIdentity>> linkTargetOf_;
+  std::unordered_map<std::uint32_t, FileIdentity> linkTargetOf_;  // listed links only
   std::map<FileIdentity, int> listedLinksTo_;
 };
 
@@ -246,7 +246,6 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
   if (!linksLearnt_) {
     linksLearnt_ = true;
     startAhead();
-    linkTargetOf_.resize(files_.size());
     for (std::uint32_t name = 0; name < files_.size(); ++name) {
       if (survivingEntries_[name] == 0) continue;
       const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
@@ -255,14 +254,18 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
       if (outcome.kind == FingerprintingAhead::Outcome::Kind::kUnchanged) {
         seen = &files_[name]->signature;
       }
-      if (!seen || !seen->nameIsLink) continue;
-      linkTargetOf_[name] = linkTarget(*files_[name]->name);
-      if (linkTargetOf_[name]) ++listedLinksTo_[*linkTargetOf_[name]];
+      if (!seen || !seen->nameIsLink()) continue;
+      if (const auto target = linkTarget(*files_[name]->name)) {
+        linkTargetOf_.emplace(name, *target);
+        ++listedLinksTo_[*target];
+      }
     }
   }
   if (listedLinksTo_.empty()) return false;
-  return listedLinksTo_.count(identityOf(signature.nameIsLink ? signature.link : signature.file)) >
-         0;
+  const FileIdentity held = signature.nameIsLink()
+                                ? FileIdentity{signature.linkDevice, signature.linkInode}
+                                : identityOf(signature.file);
+  return listedLinksTo_.count(held) > 0;
 }
 
 std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
@@ -318,10 +321,10 @@ void Pass::dropName(std::uint32_t name) {
     --survivingEntries_[name];
     if (!grouped_[name]) --ungroupedEntries_;
   }
-  if (name < linkTargetOf_.size() && linkTargetOf_[name]) {
-    const auto target = listedLinksTo_.find(*linkTargetOf_[name]);
+  if (const auto link = linkTargetOf_.find(name); link != linkTargetOf_.end()) {
+    const auto target = listedLinksTo_.find(link->second);
     if (--target->second == 0) listedLinksTo_.erase(target);
-    linkTargetOf_[name].reset();
+    linkTargetOf_.erase(link);
   }
 }
 

@@ -13,8 +13,8 @@ bool currentSignature(const std::string& name, FileSignature& signature) {
   signature = {};
   if (!toolkit::statusOfName(name, false, signature.file)) return false;
   if (!toolkit::isLinkStatus(signature.file)) return true;
-  signature.nameIsLink = true;
-  signature.link = signature.file;
+  signature.linkDevice = signature.file.device;
+  signature.linkInode = signature.file.inode;
   return toolkit::statusOfName(name, true, signature.file);
 }
 

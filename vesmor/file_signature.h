@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "whole_file.h"
@@ -9,15 +10,21 @@ namespace vesmor {
 // What tells one state of a listed name from another without reading it: the
 // file it leads to (after following links) with its size, its write and
 // change times and its permission bits, and, when the name is a symbolic link,
-// the link itself. A name whose signature is unchanged is taken to hold the
-// same text.
+// which link it is (a link is never changed, only replaced). A name whose
+// signature is unchanged is taken to hold the same text.
 struct FileSignature {
   toolkit::FileStatus file;
-  bool nameIsLink = false;
-  toolkit::FileStatus link;  // the link's own status; empty unless nameIsLink
+  std::uint64_t linkDevice = 0;
+  std::uint64_t linkInode = 0;  // 0 unless the name is a symbolic link
 
   bool operator==(const FileSignature&) const = default;
+  bool nameIsLink() const { return linkInode != 0; }
   bool sameFileAs(const FileSignature& other) const { return file.sameFileAs(other.file); }
+  // The link itself, or the file when the name is none: what the name holds.
+  bool nameHolds(const toolkit::FileStatus& status) const {
+    return nameIsLink() ? status.device == linkDevice && status.inode == linkInode
+                        : status.sameFileAs(file);
+  }
 };
 
 // The signature of the named file as it is now; false when it cannot be looked

@@ -34,10 +34,13 @@ LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signatu
   signature = {};
   signature.file = file.status();
   if (file.nameIsLink()) {
-    signature.nameIsLink = true;
+    toolkit::FileStatus link;
     // Seen after the open: if the name changed in between, the signature
     // differs from the name's next one, and nothing trusts it.
-    toolkit::statusOfName(name, false, signature.link);
+    if (toolkit::statusOfName(name, false, link)) {
+      signature.linkDevice = link.device;
+      signature.linkInode = link.inode;
+    }
   }
   if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
   if (keep == Keep::kOpen) {

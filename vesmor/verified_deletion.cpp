@@ -55,7 +55,7 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
   const FileSignature& copy = seen.candidateSignature;
   DeletionOutcome outcome = DeletionOutcome::kTextsDiffer;
   if (seen.referenceText == seen.candidateText) {
-    const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink && !copy.nameIsLink) ||
+    const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink() && !copy.nameIsLink()) ||
                          isReadOnly(candidate, copy) || pointedTo(copy);
     outcome = refused ? DeletionOutcome::kRefused : takeOut(reference, candidate, seen);
   }
@@ -84,7 +84,7 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& /*reference*/,
 DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
                                           const std::string& candidate, const VerifiedTexts& seen) {
   const FileSignature& read = seen.candidateSignature;
-  if (!read.nameIsLink) {
+  if (!read.nameIsLink()) {
     // Written since it was read? Its change time tells, until the rename
     // below changes it.
     toolkit::FileStatus now;
@@ -101,9 +101,9 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
 
   toolkit::FileStatus moved;
   bool same = toolkit::statusOfName(aside.privateName, false, moved);
-  if (same && read.nameIsLink) {
+  if (same && read.nameIsLink()) {
     // A link goes alone; its target stays, whatever it holds.
-    same = toolkit::isLinkStatus(moved) && moved.sameFileAs(read.link);
+    same = toolkit::isLinkStatus(moved) && read.nameHolds(moved);
   } else if (same) {
     same = sameUnchangedFile(moved, read.file);
   }
