@@ -64,8 +64,8 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
 }
 
 #ifdef _WIN32
-// The loaders let no one write either file while it is loaded, and an open
-// file cannot be renamed there: the candidate goes at once.
+// There the candidate goes at once by name, with the system's own deletion:
+// the set-aside below needs POSIX renames and descriptors.
 DeletionOutcome VerifiedDeletion::takeOut(const std::string& /*reference*/,
                                           const std::string& candidate,
                                           const VerifiedTexts& /*seen*/) {
