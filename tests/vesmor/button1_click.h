@@ -24,7 +24,8 @@ inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops,
   Button1Click click;
   const auto deletedSince = [&ops](std::size_t first) {
     const auto& deleted = ops.deletedNames();
-    return std::vector<std::string>(deleted.begin() + first, deleted.end());
+    return std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(first),
+                                    deleted.end());
   };
   bool firstPassDone = false;
   try {
