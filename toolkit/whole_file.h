@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace toolkit {
@@ -12,9 +13,97 @@ inline constexpr std::size_t kTextViewCapacity = std::size_t{256} << 20;  // 256
 // Reads the whole file, named relative to the current directory or by an
 // absolute path, as bytes. Throws toolkit::Error with
 //   "Cannot open file "<full path>". <system description>"
-// when it cannot be opened, "Text exceeds memo capacity" when it holds more
-// than kTextViewCapacity bytes and "Stream read error" when reading fails.
+// when it cannot be opened or is no regular file (see WholeFile::open), "Text
+// exceeds memo capacity" when it holds more than kTextViewCapacity bytes and
+// "Stream read error" when reading fails.
 std::string readWholeFile(const std::string& name);
+
+// What tells one state of a file from another without reading it.
+struct FileStatus {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  std::uint32_t mode = 0;  // type and permission bits (on Windows: the attributes)
+
+  bool operator==(const FileStatus&) const = default;
+  bool sameFileAs(const FileStatus& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// Why a whole file could not be read. Kept as a code so that the error text can
+// be built later, on the thread that reports it.
+struct ReadFailure {
+  enum class Kind { kNone, kCannotOpen, kTooLarge, kReadError };
+  Kind kind = Kind::kNone;
+  int errorNumber = 0;  // for kCannotOpen
+
+  explicit operator bool() const { return kind != Kind::kNone; }
+};
+
+// Throws the toolkit::Error that readWholeFile throws for the failure.
+[[noreturn]] void throwReadFailure(const std::string& name, const ReadFailure& failure);
+
+// Where WholeFile::read puts the bytes: it asks for room as it goes.
+class ReadBuffer {
+ public:
+  virtual ~ReadBuffer() = default;
+  // At least `capacity` bytes of room, the first `keep` of them as they were.
+  virtual char* room(std::size_t capacity, std::size_t keep) = 0;
+};
+
+// The one way both programs read a listed file: one open that never waits (a
+// FIFO opened by nobody, a device), one check that what was opened is a
+// regular file, and one read loop.
+class WholeFile {
+ public:
+  WholeFile() = default;
+  ~WholeFile() { close(); }
+  WholeFile(WholeFile&& other) noexcept;
+  WholeFile& operator=(WholeFile&& other) noexcept;
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  // With kNoteLink, nameIsLink() tells afterwards whether the name itself was
+  // a symbolic link (the file it leads to is opened either way); that costs a
+  // second open for links only.
+  enum class Links { kFollow, kNoteLink };
+
+  // Opens the named file for reading (on Windows others may read it
+  // meanwhile, not write it). Anything but a regular file, also behind a link,
+  // fails as kCannotOpen: a folder with the system's "is a directory" error, a
+  // FIFO, socket or device with its "operation not supported" error.
+  ReadFailure open(const std::string& name, Links links = Links::kFollow);
+  bool isOpen() const { return descriptor_ >= 0; }
+  void close();
+
+  // The opened file: its descriptor (on Windows a C runtime one), its status
+  // as it was right after opening, and whether the name was a link.
+  int descriptor() const { return descriptor_; }
+  const FileStatus& status() const { return status_; }
+  bool nameIsLink() const { return nameIsLink_; }
+
+  // Reads the opened file from its start to its end, however far that is from
+  // the size it had when opened, into the buffer; `size` becomes the number of
+  // bytes read. More than kTextViewCapacity bytes fail as kTooLarge. The
+  // buffer always keeps one spare byte after the bytes read.
+  ReadFailure read(ReadBuffer& buffer, std::size_t& size) const;
+
+ private:
+  int descriptor_ = -1;
+  FileStatus status_;
+  bool nameIsLink_ = false;
+};
+
+// The status of the opened file behind a descriptor as WholeFile gives it, or
+// the named file's (links followed or not); false when it cannot be had.
+bool statusOfDescriptor(int descriptor, FileStatus& status);
+bool statusOfName(const std::string& name, bool followLinks, FileStatus& status);
+
+// Whether a status is that of a symbolic link (statusOfName without following).
+bool isLinkStatus(const FileStatus& status);
 
 // The failures of loading a file into a text view, with the texts every reader
 // of whole files reports them by.

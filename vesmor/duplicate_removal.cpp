@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "error.h"
 #include "fingerprinting_ahead.h"
+#include "leftover_restore.h"
 #include "surviving_entries.h"
-#include "verified_deletion.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace vesmor {
 namespace {
@@ -18,14 +24,39 @@ namespace {
   throw toolkit::Error("The file list no longer matches the folder");
 }
 
+// A file or link, by device and inode.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
+FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.device, status.inode}; }
+
+// What the symbolic link of that name points to itself (a file, or another
+// link), if anything.
+std::optional<FileIdentity> linkTarget(const std::string& name) {
+#ifdef _WIN32
+  (void)name;
+  return std::nullopt;
+#else
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+  target.resize(static_cast<std::size_t>(length));
+  // A relative target counts from the link's folder, the current one.
+  toolkit::FileStatus status;
+  if (!toolkit::statusOfName(target, false, status)) return std::nullopt;
+  return identityOf(status);
+#endif
+}
+
 // The state of one pass. Positions are those of the file list; entries are
 // the list's entries as the pass found them, by their index then. A name
 // usually has one entry, but may have two when the mask lists it twice.
 class Pass {
  public:
-  Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
-       TextLoader& candidateLoader);
-  ~Pass() { referenceLoader_.closeKeptFile(); }
+  Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion);
+  ~Pass() {
+    deletion_.endOfTurn();
+    deletion_.abandon();
+  }
   int run();
 
  private:
@@ -38,11 +69,12 @@ class Pass {
   void compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName);
   void record(std::uint32_t name, const FileSignature& signature, std::string_view text);
   void dropName(std::uint32_t name);
+  void startAhead();
+  bool pointedToByListedLink(const FileSignature& signature);
 
   PassOperations& ops_;
   TextFingerprints& fingerprints_;
-  TextLoader& referenceLoader_;
-  TextLoader& candidateLoader_;
+  VerifiedDeletion& deletion_;
 
   SurvivingEntries list_;
   std::vector<std::uint32_t> nameOfEntry_;
@@ -62,14 +94,16 @@ class Pass {
 
   // Started when the walk first needs a fingerprint; by name.
   std::optional<FingerprintingAhead> ahead_;
+
+  // What the listed symbolic links point to, learnt when the first deletion
+  // asks: by name, and how many listed links point to each.
+  bool linksLearnt_ = false;
+  std::unordered_map<std::uint32_t, FileIdentity> linkTargetOf_;  // listed links only
+  std::map<FileIdentity, int> listedLinksTo_;
 };
 
-Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, TextLoader& referenceLoader,
-           TextLoader& candidateLoader)
-    : ops_(ops),
-      fingerprints_(fingerprints),
-      referenceLoader_(referenceLoader),
-      candidateLoader_(candidateLoader) {
+Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion)
+    : ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
   fingerprints_.beginPass();
   const int count = std::max(ops_.fileCount(), 0);
   fingerprints_.reserve(static_cast<std::size_t>(count));
@@ -142,12 +176,13 @@ int Pass::run() {
         walkCandidates(sameFingerprint, referenceName, referenceFingerprint, false);
       }
     }
-    referenceLoader_.closeKeptFile();
+    deletion_.endOfTurn();
     if (comparesAny) ops_.clearMemo2();
     ops_.clearMemo1();
     ops_.setGaugeProgress(reference);
     last = static_cast<int>(list_.size()) - 1;
   } while (reference < last);
+  deletion_.finish();
   ops_.setGaugeProgress(ops_.gaugeMaxValue());
   return deleted_;
 }
@@ -175,8 +210,9 @@ void Pass::walkCandidates(const Members& members, std::uint32_t referenceName,
 void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName) {
   const std::string& candidate = *files_[candidateName]->name;
   VerifiedTexts seen;
-  const DeletionOutcome outcome = deleteIfSameText(*files_[referenceName]->name, candidate,
-                                                   referenceLoader_, candidateLoader_, seen);
+  const DeletionOutcome outcome = deletion_.deleteIfSameText(
+      *files_[referenceName]->name, candidate, seen,
+      [this](const FileSignature& signature) { return pointedToByListedLink(signature); });
   record(referenceName, seen.referenceSignature, seen.referenceText);
   if (outcome != DeletionOutcome::kDeleted) {
     // A refused deletion leaves the list as it was. Texts that differ after
@@ -190,19 +226,52 @@ void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidate
   if (ops_.fileCount() != static_cast<int>(list_.size())) throwListChanged();
 }
 
+void Pass::startAhead() {
+  if (ahead_) return;
+  // Not before the walk first needs a fingerprint: what happens to the files
+  // until then is seen as the walk would see it.
+  std::vector<FingerprintingAhead::File> ahead;
+  ahead.reserve(files_.size());
+  for (const TextFingerprints::File* each : files_) {
+    ahead.push_back({each->name, each->fingerprinted, each->signature});
+  }
+  ahead_.emplace(std::move(ahead));
+}
+
+// A file that a listed link points to stays while the link is listed, so that
+// no deletion leaves a listed link dangling. Links are learnt from every
+// listed file's check, which the first deletion therefore waits for; a file
+// that could not be checked is reported where the walk reaches it, not here.
+bool Pass::pointedToByListedLink(const FileSignature& signature) {
+  if (!linksLearnt_) {
+    linksLearnt_ = true;
+    startAhead();
+    for (std::uint32_t name = 0; name < files_.size(); ++name) {
+      if (survivingEntries_[name] == 0) continue;
+      const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
+      const FileSignature* seen = nullptr;
+      if (outcome.kind == FingerprintingAhead::Outcome::Kind::kLoaded) seen = &outcome.signature;
+      if (outcome.kind == FingerprintingAhead::Outcome::Kind::kUnchanged) {
+        seen = &files_[name]->signature;
+      }
+      if (!seen || !seen->nameIsLink()) continue;
+      if (const auto target = linkTarget(*files_[name]->name)) {
+        linkTargetOf_.emplace(name, *target);
+        ++listedLinksTo_[*target];
+      }
+    }
+  }
+  if (listedLinksTo_.empty()) return false;
+  const FileIdentity held = signature.nameIsLink()
+                                ? FileIdentity{signature.linkDevice, signature.linkInode}
+                                : identityOf(signature.file);
+  return listedLinksTo_.count(held) > 0;
+}
+
 std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
   TextFingerprints::File& file = *files_[name];
   if (grouped_[name] && fingerprints_.checkedThisPass(file)) return groupedUnder_[name];
-  if (!ahead_) {
-    // Not before: what happens to the files until the walk first needs one
-    // is seen as the walk would see it.
-    std::vector<FingerprintingAhead::File> ahead;
-    ahead.reserve(files_.size());
-    for (const TextFingerprints::File* each : files_) {
-      ahead.push_back({each->name, each->fingerprinted, each->signature});
-    }
-    ahead_.emplace(std::move(ahead));
-  }
+  startAhead();
   const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
   switch (outcome.kind) {
     case FingerprintingAhead::Outcome::Kind::kUnchanged:
@@ -252,16 +321,22 @@ void Pass::dropName(std::uint32_t name) {
     --survivingEntries_[name];
     if (!grouped_[name]) --ungroupedEntries_;
   }
+  if (const auto link = linkTargetOf_.find(name); link != linkTargetOf_.end()) {
+    const auto target = listedLinksTo_.find(link->second);
+    if (--target->second == 0) listedLinksTo_.erase(target);
+    linkTargetOf_.erase(link);
+  }
 }
 
 }  // namespace
 
 int DuplicateRemoval::runPass(PassOperations& ops) {
-  return Pass(ops, fingerprints_, referenceLoader_, candidateLoader_).run();
+  return Pass(ops, fingerprints_, deletion_).run();
 }
 
 void DuplicateRemoval::runFirstPass(PassOperations& ops) {
   fingerprints_.clear();
+  restoreLeftovers(calls_);
   runPass(ops);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "folder_calls.h"
 #include "pass_operations.h"
 #include "text_fingerprints.h"
-#include "text_loader.h"
+#include "verified_deletion.h"
 
 namespace vesmor {
 
@@ -17,11 +18,18 @@ namespace vesmor {
 // of deletions, Label3's captions and Gauge1's values follow from that walk),
 // but reads each file at most once for comparison: it compares fingerprints
 // of the files' texts, and loads both files again right before each deletion
-// to make sure they are still equal. A file that cannot be loaded when needed
-// ends the pass with toolkit::Error; what was deleted before stays deleted.
+// to make sure they are still equal (see VerifiedDeletion). A file that cannot
+// be loaded when needed, or that the system refuses to delete, ends the pass
+// with toolkit::Error; what was deleted before stays deleted. A pass ends
+// only when every file it deleted is freed, also when it ends by an error.
 class DuplicateRemoval {
  public:
-  // Button1Click's pass, over the list as last read.
+  explicit DuplicateRemoval(FolderCalls& calls = systemFolderCalls())
+      : calls_(calls), deletion_(calls) {}
+
+  // Button1Click's pass, over the list as last read. Files that an ended
+  // process left set aside in the current folder get their names back first
+  // (see restoreLeftovers).
   void runFirstPass(PassOperations& ops);
 
   // Button2Click's work: the second pass over the list as the first pass left
@@ -33,10 +41,10 @@ class DuplicateRemoval {
   // One pass; returns the number of files it deleted.
   int runPass(PassOperations& ops);
 
+  FolderCalls& calls_;
   // Fingerprints are kept for the passes of one click only.
   TextFingerprints fingerprints_;
-  TextLoader referenceLoader_;
-  TextLoader candidateLoader_;
+  VerifiedDeletion deletion_;
 };
 
 }  // namespace vesmor

@@ -1,40 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "whole_file.h"
 
 namespace vesmor {
 
-// What tells one state of a file from another without reading it: which file
-// it is (after following links), its size, its write and change times and its
-// permission bits. A file whose signature is unchanged is taken to hold the
-// same text.
+// What tells one state of a listed name from another without reading it: the
+// file it leads to (after following links) with its size, its write and
+// change times and its permission bits, and, when the name is a symbolic link,
+// which link it is (a link is never changed, only replaced). A name whose
+// signature is unchanged is taken to hold the same text.
 struct FileSignature {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;
-  std::int64_t changedNs = 0;
-  std::uint32_t mode = 0;
+  toolkit::FileStatus file;
+  std::uint64_t linkDevice = 0;
+  std::uint64_t linkInode = 0;  // 0 unless the name is a symbolic link
 
   bool operator==(const FileSignature&) const = default;
-  bool sameFileAs(const FileSignature& other) const {
-    return device == other.device && inode == other.inode;
+  bool nameIsLink() const { return linkInode != 0; }
+  bool sameFileAs(const FileSignature& other) const { return file.sameFileAs(other.file); }
+  // The link itself, or the file when the name is none: what the name holds.
+  bool nameHolds(const toolkit::FileStatus& status) const {
+    return nameIsLink() ? status.device == linkDevice && status.inode == linkInode
+                        : status.sameFileAs(file);
   }
 };
 
-// The signature of the named file as it is now, following links; nothing when
-// it cannot be looked up.
-std::optional<FileSignature> currentSignature(const std::string& name);
-
-// The signature of a file opened for reading (a descriptor, or on Windows a
-// HANDLE passed as a pointer); nothing when it cannot be looked up.
-#ifdef _WIN32
-std::optional<FileSignature> signatureOfOpenFile(void* handle);
-#else
-std::optional<FileSignature> signatureOfOpenFile(int descriptor);
-#endif
+// The signature of the named file as it is now; false when it cannot be looked
+// up. One look-up for a name that is no link.
+bool currentSignature(const std::string& name, FileSignature& signature);
 
 // Whether the file counts as read-only: its owner-write bit is off, or the
 // user may not write it. The mode bits are checked first, because the

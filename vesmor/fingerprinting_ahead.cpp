@@ -59,8 +59,10 @@ void FingerprintingAhead::check(std::size_t index, TextLoader& loader) {
   Outcome& outcome = outcomes_[index];
   try {
     if (file.fingerprinted) {
-      const auto now = currentSignature(*file.name);
-      if (now && *now == file.signature) outcome.kind = Outcome::Kind::kUnchanged;
+      FileSignature now;
+      if (currentSignature(*file.name, now) && now == file.signature) {
+        outcome.kind = Outcome::Kind::kUnchanged;
+      }
     }
     if (outcome.kind != Outcome::Kind::kUnchanged) {
       const std::string_view text =

@@ -1,10 +1,12 @@
 #include "text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vesmor {
 
 std::size_t makeCanonicalInPlace(char* text, std::size_t size) {
+  if (std::memchr(text, '\0', size)) return size;  // no text: compared byte for byte
   // Most files hold no CR at all: then only a missing last break is added.
   const char* end = text + size;
   char* in = static_cast<char*>(std::memchr(text, '\r', size));
@@ -35,7 +37,8 @@ std::vector<std::string> textLines(std::string_view bytes) {
   const std::string text = canonicalText(bytes);
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
-    const std::size_t lineEnd = text.find('\n', start);
+    // Only other content than text may lack a last break.
+    const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
     lines.emplace_back(text, start, lineEnd - start);
     start = lineEnd + 1;
   }

@@ -1,22 +1,40 @@
-// vesmor_bench --generate N DIR        writes a seeded folder of N text files
-// vesmor_bench [--passes-only] DIR     removes DIR's duplicates as Button1 would
+// vesmor_bench --generate N DIR [--large|--small]   writes a seeded folder of N text files
+// vesmor_bench [--passes-only] DIR                  removes DIR's duplicates as Button1 would
+// vesmor_bench --read-once DIR                      lists DIR, reads every file once (the floor)
+// vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
+// vesmor_bench --floor [--rounds R] GEN WORK        this program against --read-once
+// vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
 // (deleting there), prints the deleted files in order and last the times and
 // the passes' ratio to the reference. --passes-only leaves the reference out,
 // so that the whole process can be timed against another duplicate remover.
+//
+// --peer, --floor and --against (EXE --passes-only) time whole processes,
+// each on a fresh copy of GEN made in WORK and written to the disk first
+// (sync), in interleaved rounds (the order alternates), and print each
+// round's ratio and the median ratio.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +42,8 @@
 #include "file_list_reader.h"
 #include "headless_pass_operations.h"
 #include "text_loader.h"
+
+extern char** environ;
 
 namespace {
 
@@ -33,8 +53,19 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-constexpr std::size_t kSmallest = 200;
-constexpr std::size_t kLargest = 64 * 1024;
+// Sizes of the generated files: log-uniform between the bounds, and now and
+// then one of a fixed large size.
+struct SizeMix {
+  std::size_t smallest;
+  std::size_t largest;
+  double largeChance;  // of a file of `large` bytes
+  std::size_t large;
+};
+
+constexpr std::size_t kKiB = 1024;
+constexpr SizeMix kUsualSizes{200, 64 * kKiB, 0.0, 0};
+constexpr SizeMix kLargerSizes{150, 96 * kKiB, 0.001, 1024 * kKiB};
+constexpr SizeMix kSmallSizes{100, 4 * kKiB, 0.0, 0};
 
 // Random prose: words of a fixed vocabulary, lines of 0 to 14 words.
 class TextMaker {
@@ -77,17 +108,17 @@ std::string withCrLf(const std::string& text) {
   return converted;
 }
 
-// Sizes are spread evenly on a log scale from 200 B to 64 KiB (mean about
-// 11 KiB): many small files, some large ones. About 30% of the files repeat an
-// earlier file's text: half of them byte for byte, a third as a twin with the
-// other kind of line break (LF / CR LF), the rest without the last line break.
-// Names are shuffled so that the files of one text lie apart in the list.
-int generate(int count, const std::filesystem::path& folder) {
+// Sizes follow the mix (the usual one: log scale from 200 B to 64 KiB, mean
+// about 11 KiB). About 30% of the files repeat an earlier file's text: half of
+// them byte for byte, a third as a twin with the other kind of line break
+// (LF / CR LF), the rest without the last line break. Names are shuffled so
+// that the files of one text lie apart in the list.
+int generate(int count, const std::filesystem::path& folder, const SizeMix& sizes) {
   std::mt19937_64 random(20240611);
   TextMaker maker(random);
   std::filesystem::create_directories(folder);
-  std::uniform_real_distribution<double> logSize(std::log(double(kSmallest)),
-                                                 std::log(double(kLargest)));
+  std::uniform_real_distribution<double> logSize(std::log(double(sizes.smallest)),
+                                                 std::log(double(sizes.largest)));
   std::uniform_real_distribution<double> chance(0.0, 1.0);
 
   std::vector<int> nameNumbers(count);
@@ -100,6 +131,7 @@ int generate(int count, const std::filesystem::path& folder) {
   };
   std::vector<Original> originals;
   int duplicates = 0;
+  std::size_t total = 0;
   for (int i = 0; i < count; ++i) {
     std::string bytes;
     if (!originals.empty() && chance(random) < 0.3) {
@@ -121,23 +153,29 @@ int generate(int count, const std::filesystem::path& folder) {
       }
       ++duplicates;
     } else {
-      Original original{maker.make(std::size_t(std::exp(logSize(random)))), chance(random) < 0.2};
+      const bool large = chance(random) < sizes.largeChance;
+      const std::size_t size = large ? sizes.large : std::size_t(std::exp(logSize(random)));
+      const std::size_t largest = large ? sizes.large : sizes.largest;
+      Original original{maker.make(size), chance(random) < 0.2};
       // Keep the CR LF form within the largest size too.
-      while (withCrLf(original.lfText).size() > kLargest) original.lfText.resize(kLargest - 4096);
+      while (withCrLf(original.lfText).size() > largest) {
+        original.lfText.resize(original.lfText.size() * 15 / 16);
+      }
       bytes = original.crLf ? withCrLf(original.lfText) : original.lfText;
       originals.push_back(std::move(original));
     }
     char name[32];
-    std::snprintf(name, sizeof name, "plik%05d.txt", nameNumbers[i]);
+    std::snprintf(name, sizeof name, "plik%06d.txt", nameNumbers[i]);
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << bytes;
+    total += bytes.size();
     if (!out) {
       std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
       return 1;
     }
   }
-  std::printf("%d files written to %s, %d of them repeating an earlier text\n", count,
-              folder.c_str(), duplicates);
+  std::printf("%d files (%.1f MiB) written to %s, %d of them repeating an earlier text\n", count,
+              static_cast<double>(total) / 1048576.0, folder.c_str(), duplicates);
   return 0;
 }
 
@@ -167,7 +205,7 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   std::printf("list read: %zu files in %.1f ms\n", names.size(), listing);
   if (!passesOnly) {
     std::printf("read-once reference: every file (%.1f MiB) read once in %.1f ms\n",
-                bytes / 1048576.0, readOnce);
+                static_cast<double>(bytes) / 1048576.0, readOnce);
   }
   std::printf("passes: %zu deleted, %d remain, %.1f ms\n", ops.deletedNames().size(),
               ops.fileCount(), passes);
@@ -175,21 +213,175 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   return 0;
 }
 
+// The floor for any program that looks at every byte: list the folder, then
+// open, read and close every regular file in it once, with plain system calls.
+int readOnce(const std::filesystem::path& folder) {
+  std::vector<char> buffer(1 << 20);
+  std::size_t files = 0, bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += got;
+    ::close(fd);
+    ++files;
+  }
+  std::printf("%zu files, %zu bytes\n", files, bytes);
+  return 0;
+}
+
+struct ProcessRun {
+  double milliseconds = 0;
+  double peakMiB = 0;
+};
+
+// Runs the command with both its outputs thrown away and times it from start to
+// exit; a command that fails stops the benchmark.
+ProcessRun runProcess(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
+  int status = 0;
+  struct rusage usage {};
+  while (::wait4(child, &status, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("wait failed");
+  }
+  ProcessRun run{millisecondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(command[0] + " failed");
+  }
+  return run;
+}
+
+// A fresh copy of `from` at `to`, on the disk before anyone times it: a file
+// whose blocks the file system has not yet written costs nothing to delete.
+void freshCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+  ::sync();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// This program's passes (whole process) against another command on identical
+// fresh copies of GEN, `rounds` times, alternating which one goes first.
+int compare(const char* self, int rounds, const std::filesystem::path& generated,
+            const std::filesystem::path& work, const std::string& otherTitle,
+            const std::vector<std::string>& otherCommand) {
+  const std::filesystem::path ours = work / "ours", theirs = work / "other";
+  std::filesystem::create_directories(work);
+  const std::string program = std::filesystem::canonical(self).string();
+  std::vector<double> ratios;
+  std::printf("round  vesmor ms  %s ms  ratio  vesmor peak MiB\n", otherTitle.c_str());
+  for (int round = 0; round < rounds; ++round) {
+    ProcessRun mine, other;
+    const auto runOurs = [&] {
+      freshCopy(generated, ours);
+      mine = runProcess({program, "--passes-only", ours.string()});
+    };
+    const auto runOther = [&] {
+      freshCopy(generated, theirs);
+      std::vector<std::string> command = otherCommand;
+      command.push_back(theirs.string());
+      other = runProcess(command);
+    };
+    if (round % 2 == 0) {
+      runOurs();
+      runOther();
+    } else {
+      runOther();
+      runOurs();
+    }
+    ratios.push_back(mine.milliseconds / other.milliseconds);
+    std::printf("%5d  %9.1f  %*.1f  %5.2f  %.1f\n", round + 1, mine.milliseconds,
+                static_cast<int>(otherTitle.size()) + 3, other.milliseconds, ratios.back(),
+                mine.peakMiB);
+    std::fflush(stdout);
+  }
+  std::printf("median ratio vesmor / %s: %.2f (min %.2f, max %.2f)\n", otherTitle.c_str(),
+              median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  std::filesystem::remove_all(ours);
+  std::filesystem::remove_all(theirs);
+  return 0;
+}
+
+std::string pathOf(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(start, end - start)) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  throw std::runtime_error(program + " not found");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 4 && std::string(argv[1]) == "--generate") {
-      return generate(std::atoi(argv[2]), argv[3]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "--generate") {
+      const SizeMix* sizes = &kUsualSizes;
+      if (args.size() == 4 && args[3] == "--large") sizes = &kLargerSizes;
+      if (args.size() == 4 && args[3] == "--small") sizes = &kSmallSizes;
+      if (args.size() == 3 || sizes != &kUsualSizes) {
+        return generate(std::atoi(args[1].c_str()), args[2], *sizes);
+      }
     }
-    if (argc == 2) return removeDuplicates(argv[1], false);
-    if (argc == 3 && std::string(argv[1]) == "--passes-only")
-      return removeDuplicates(argv[2], true);
+    if (args.size() == 1) return removeDuplicates(args[0], false);
+    if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
+    if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
+    const bool against = !args.empty() && args[0] == "--against";
+    const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
+    if ((args.size() == operands || args.size() == operands + 2) &&
+        (args[0] == "--peer" || args[0] == "--floor" || against)) {
+      int rounds = 5;
+      std::size_t next = 1;
+      if (args.size() == operands + 2) {
+        if (args[1] != "--rounds") throw std::runtime_error("unknown option " + args[1]);
+        rounds = std::max(1, std::atoi(args[2].c_str()));
+        next = 3;
+      }
+      if (against) {
+        const std::string other = std::filesystem::canonical(args[next++]).string();
+        return compare(argv[0], rounds, args[next], args[next + 1], "other build",
+                       {other, "--passes-only"});
+      }
+      const std::filesystem::path generated = args[next], work = args[next + 1];
+      if (args[0] == "--peer") {
+        return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"});
+      }
+      return compare(argv[0], rounds, generated, work, "read-once",
+                     {std::filesystem::canonical(argv[0]).string(), "--read-once"});
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
   std::fprintf(stderr,
-               "usage: vesmor_bench --generate N DIR\n       vesmor_bench [--passes-only] DIR\n");
+               "usage: vesmor_bench --generate N DIR [--large|--small]\n"
+               "       vesmor_bench [--passes-only] DIR\n"
+               "       vesmor_bench --read-once DIR\n"
+               "       vesmor_bench --peer|--floor [--rounds R] GEN WORK\n"
+               "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
   return 2;
 }

@@ -10,6 +10,7 @@
 
 #include "recording_window.h"
 #include "temp_folder.h"
+#include "unwritten_fifo.h"
 #include "whole_file.h"
 
 using Events = std::vector<std::string>;
@@ -247,4 +248,16 @@ TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
     }
   }
+}
+
+TEST_F(FolderWideSearch, NamedPipeEndsTheSearchWithoutWaiting) {
+  file("a.txt", "nothing");
+  file("pipe.txt", "ab");
+  std::filesystem::remove(listed / "pipe.txt");
+  const UnwrittenFifo fifo(listed / "pipe.txt");
+
+  EXPECT_TRUE(fifo.returnsUnaided([&] { search("ab", {}); }));
+
+  EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]"} + kFileDone +
+                            Events{"Label6[pipe.txt]", kCannotOpen} + kLabelsEmptied));
 }

@@ -7,6 +7,7 @@
 
 #include "recording_window.h"
 #include "temp_folder.h"
+#include "unwritten_fifo.h"
 
 using namespace std::string_literals;
 
@@ -45,4 +46,18 @@ TEST(ViewPreparation, UnopenableFileLeavesViewAndPathAlone) {
     EXPECT_EQ(window.view.withCrLfBreaks(), "before\r\n");
     EXPECT_TRUE(window.progressSets.empty());
   }
+}
+
+TEST(ViewPreparation, NamedPipeFailsWithoutWaiting) {
+  TempFolder folder;
+  const UnwrittenFifo fifo(folder.path() / "pipe.txt");
+  RecordingWindow window;
+  window.view.setText("before\n");
+  window.currentPath = fifo.path().string();
+
+  EXPECT_TRUE(fifo.returnsUnaided([&] { quillet::prepareView(window); }));
+
+  EXPECT_EQ(window.events,
+            (std::vector<std::string>{"message[ Problemy z otwarciem pliku.][ Error !!!][48]"}));
+  EXPECT_EQ(window.view.withCrLfBreaks(), "before\r\n");
 }

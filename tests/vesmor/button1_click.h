@@ -18,12 +18,14 @@ struct Button1Click {
   std::string error;
 };
 
-inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops) {
-  vesmor::DuplicateRemoval removal;
+inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops,
+                                 vesmor::FolderCalls& calls = vesmor::systemFolderCalls()) {
+  vesmor::DuplicateRemoval removal(calls);
   Button1Click click;
   const auto deletedSince = [&ops](std::size_t first) {
     const auto& deleted = ops.deletedNames();
-    return std::vector<std::string>(deleted.begin() + first, deleted.end());
+    return std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(first),
+                                    deleted.end());
   };
   bool firstPassDone = false;
   try {

@@ -10,6 +10,7 @@
 
 #include "button1_click.h"
 #include "temp_folder.h"
+#include "unwritten_fifo.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -333,7 +334,10 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
 }
 
 // A name that leads to the reference file's own data is never deleted: the
-// reference is a symlink to it, or it is a hard link of the reference.
+// reference is a symlink to it, or it is a hard link of the reference. A
+// symlink is never kept for a real file, though: the turn of a.txt deletes
+// nothing, and in the turn of m.txt the link goes as a copy, and then the file
+// it pointed to.
 TEST(DuplicateRemoval, KeepsLinksToTheSameFile) {
   TempFolder folder;
   folder.write("z.txt", kTextA);
@@ -347,9 +351,8 @@ TEST(DuplicateRemoval, KeepsLinksToTheSameFile) {
   const Button1Click click = clickButton1(ops);
 
   EXPECT_EQ(click.error, "");
-  EXPECT_EQ(ops.deletedNames(), Names{"m.txt"});  // a real copy goes
-  EXPECT_EQ(toolkit::readWholeFile("a.txt"), kTextA);
-  EXPECT_EQ(toolkit::readWholeFile("z.txt"), kTextA);
+  EXPECT_EQ(ops.deletedNames(), (Names{"a.txt", "z.txt"}));
+  EXPECT_EQ(toolkit::readWholeFile("m.txt"), kTextA);
   EXPECT_EQ(toolkit::readWholeFile("p.txt"), kTextB);
   EXPECT_EQ(toolkit::readWholeFile("q.txt"), kTextB);
 }
@@ -391,4 +394,92 @@ TEST(DuplicateRemoval, TextBeyondTheViewsCapacityEndsThePass) {
   EXPECT_EQ(click.error, "Text exceeds memo capacity");
   EXPECT_TRUE(ops.deletedNames().empty());
   EXPECT_TRUE(folder.exists("c.txt"));
+}
+
+// Symbolic links: a file that a listed link points to stays while the link is
+// listed, a link may go as a copy (the link alone), and a link is never kept
+// for a real file. In the end one real file holds the text, no link dangles,
+// and nothing is reported.
+TEST(DuplicateRemoval, SymbolicLinks) {
+  struct Link {
+    std::string name, target;
+  };
+  struct Case {
+    std::string title;
+    std::vector<ListedFile> files;
+    std::vector<Link> links;
+    Names deleted;
+    Names remaining;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a copy: the link goes, not the file it points to",
+       {{"a.txt", kTextA}, {"b.txt", kTextA}},
+       {{"c.txt", "b.txt"}},
+       {"c.txt", "a.txt"},
+       {"b.txt"}},
+      {"a link to a file outside the folder is never kept for the only real copy",
+       {{"only_copy_here.txt", kTextA}},
+       {{"0link.txt", "../other/keep.txt"}},
+       {"0link.txt"},
+       {"only_copy_here.txt"}},
+      {"a link may be kept for another link",
+       {},
+       {{"a.txt", "../other/keep.txt"}, {"b.txt", "../other/copy.txt"}},
+       {"b.txt"},
+       {"a.txt"}},
+      {"a link that a link points to stays; a link to the kept file stays",
+       {{"a.txt", kTextA}, {"z.txt", kTextA}},
+       {{"c.txt", "z.txt"}, {"d.txt", "c.txt"}},
+       {"d.txt", "a.txt"},
+       {"c.txt", "z.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder top;
+    fs::create_directory(top.path() / "other");
+    top.write("other/keep.txt", kTextA);
+    top.write("other/copy.txt", kTextA);
+    fs::create_directory(top.path() / "here");
+    for (const auto& file : c.files) top.write("here/" + file.name, *file.text);
+    for (const auto& link : c.links) {
+      fs::create_symlink(link.target, top.path() / "here" / link.name);
+    }
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(top.path() / "here", "*.txt"));
+
+    const Button1Click click = clickButton1(ops);
+
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), c.deleted);
+    Names remaining;
+    for (const auto& entry : fs::directory_iterator(top.path() / "here")) {
+      remaining.push_back(entry.path().filename().string());
+      EXPECT_TRUE(fs::exists(entry.path())) << remaining.back() << " dangles";
+    }
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(remaining, c.remaining);
+    EXPECT_EQ(toolkit::readWholeFile(top.path() / "other" / "keep.txt"), kTextA);
+    EXPECT_EQ(toolkit::readWholeFile(top.path() / "other" / "copy.txt"), kTextA);
+  }
+}
+
+// A listed file that has become a named pipe fails like a file that cannot be
+// opened, at once, whether the pass reads it first ahead of the walk or to
+// confirm a deletion.
+TEST(DuplicateRemoval, ANamedPipeFailsAtOnce) {
+  for (const std::string& pipe : {std::string("a.txt"), std::string("c.txt")}) {
+    SCOPED_TRACE(pipe);
+    TempFolder folder;
+    folder.write("a.txt", kTextA);
+    folder.write("b.txt", kTextA);
+    folder.write("c.txt", kTextB);
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    fs::remove(folder.path() / pipe);
+    const UnwrittenFifo fifo(folder.path() / pipe);
+
+    Button1Click click;
+    EXPECT_TRUE(fifo.returnsUnaided([&] { click = clickButton1(ops); }));
+
+    EXPECT_EQ(click.error, "Cannot open file \"" + (folder.path() / pipe).string() +
+                               "\". Operation not supported");
+  }
 }

@@ -20,6 +20,8 @@ TEST(TextLines, SplitsAtEveryKindOfBreakAndLeavesOutALastEmptyLine) {
       {"A\r\r\nB", {"A", "", "B"}},
       {"A\n\rB", {"A", "", "B"}},
       {"A\0B\tC \n"s, {"A\0B\tC "s}},
+      // Not text: cut at LF only, every other byte kept.
+      {"A\0\r\nB\rC"s, {"A\0\r"s, "B\rC"}},
   };
   for (const auto& [bytes, lines] : cases) {
     EXPECT_EQ(vesmor::textLines(bytes), lines) << testing::PrintToString(bytes);
@@ -33,6 +35,9 @@ TEST(TextLines, ComparisonOfTwoFiles) {
   const std::string longLine(5000, 'x');
   const std::string piecesOfIt = longLine.substr(0, 4096) + "\n" + longLine.substr(4096);
   const std::string prefix(4096, 'a');
+  // The start of a PNG file: its signature holds CR LF, its chunks NUL bytes.
+  const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"s;
+  const std::string pngWithLf = "\x89PNG\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"s;
   struct Case {
     std::string title;
     std::string a, b;
@@ -56,7 +61,11 @@ TEST(TextLines, ComparisonOfTwoFiles) {
       {"a long line equals itself", prefix + "bc\r\n", prefix + "bc", true},
       {"a difference after NUL", "A\0B"s, "A\0C"s, false},
       {"a NUL at the end", "A\0"s, "A", false},
-      {"the same NUL", "A\0\r\n"s, "A\0"s, true},
+      {"with a NUL, a final break counts", "A\0\r\n"s, "A\0"s, false},
+      {"with a NUL, the kind of break counts", "A\0\r\nB"s, "A\0\nB"s, false},
+      {"a picture and its copy with LF for CR LF", png, pngWithLf, false},
+      {"a picture and its copy", png, png, true},
+      {"the same bytes with a NUL", "A\0\rB\n"s, "A\0\rB\n"s, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace vesmor {
+
+// The two calls by which a deletion takes a file out of the current folder.
+// Each returns 0 or the system's error number. Tests put their own in place to
+// act as another program would at that very moment, or to fail as a system
+// would; calls may come from several threads at once.
+class FolderCalls {
+ public:
+  virtual ~FolderCalls() = default;
+
+  // Gives the file named `from` the name `to`, but never replaces a file that
+  // has the name `to` (EEXIST then).
+  virtual int renameNoReplace(const std::string& from, const std::string& to);
+
+  // Removes the name; the file's blocks are freed when nothing else holds it.
+  virtual int remove(const std::string& name);
+};
+
+// The system's calls.
+FolderCalls& systemFolderCalls();
+
+}  // namespace vesmor
