@@ -1,10 +1,10 @@
 // Quillet: searches text files for a typed expression.
 #include <QApplication>
 
-#include "about_box.h"
-#include "application.h"
-#include "main_form.h"
-#include "program_icon.h"
+#include "quillet/window/about_box.h"
+#include "quillet/window/main_form.h"
+#include "quillet/window/program_icon.h"
+#include "toolkit/widgets/application.h"
 
 int main(int argc, char** argv) {
   toolkit::Application application(argc, argv);

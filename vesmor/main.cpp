@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "about_box.h"
-#include "application.h"
-#include "main_form.h"
+#include "toolkit/widgets/application.h"
+#include "vesmor/window/about_box.h"
+#include "vesmor/window/main_form.h"
 
 int main(int argc, char** argv) {
   toolkit::Application application(argc, argv);

@@ -31,12 +31,12 @@
 #include <string>
 #include <vector>
 
-#include "file_list_reader.h"
-#include "folder_wide_search.h"
-#include "main_window_operations.h"
-#include "message_boxes.h"
-#include "output_folder.h"
-#include "text_view.h"
+#include "quillet/core/folder_wide_search.h"
+#include "quillet/core/main_window_operations.h"
+#include "quillet/core/output_folder.h"
+#include "quillet/core/text_view.h"
+#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/message_boxes.h"
 
 namespace {
 

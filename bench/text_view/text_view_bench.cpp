@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "memo.h"
-#include "program_font.h"
-#include "whole_file.h"
+#include "toolkit/core/whole_file.h"
+#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/program_font.h"
 
 namespace fs = std::filesystem;
 

@@ -38,10 +38,10 @@
 #include <string>
 #include <vector>
 
-#include "duplicate_removal.h"
-#include "file_list_reader.h"
-#include "headless_pass_operations.h"
-#include "text_loader.h"
+#include "toolkit/core/file_list_reader.h"
+#include "vesmor/core/duplicate_removal.h"
+#include "vesmor/core/headless_pass_operations.h"
+#include "vesmor/core/text_loader.h"
 
 extern char** environ;
 

@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "about_box.h"
-#include "application.h"
-#include "duplicate_removal.h"
-#include "file_list_reader.h"
-#include "headless_pass_operations.h"
-#include "main_form.h"
-#include "scripted_message_boxes.h"
+#include "toolkit/core/file_list_reader.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/scripted_message_boxes.h"
+#include "vesmor/core/duplicate_removal.h"
+#include "vesmor/core/headless_pass_operations.h"
+#include "vesmor/window/about_box.h"
+#include "vesmor/window/main_form.h"
 
 namespace {
 

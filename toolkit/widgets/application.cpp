@@ -1,4 +1,4 @@
-#include "application.h"
+#include "toolkit/widgets/application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "application_title.h"
-#include "default_error_report.h"
-#include "display_text.h"
-#include "program_font.h"
+#include "toolkit/core/application_title.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/widgets/default_error_report.h"
+#include "toolkit/widgets/program_font.h"
 
 namespace toolkit {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "guarded.h"
-#include "message_boxes.h"
-#include "qt_message_boxes.h"
+#include "toolkit/core/guarded.h"
+#include "toolkit/core/message_boxes.h"
+#include "toolkit/widgets/qt_message_boxes.h"
 
 class QApplication;
 class QTranslator;

@@ -1,9 +1,9 @@
-#include "bit_button.h"
+#include "toolkit/widgets/bit_button.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "program_font.h"
+#include "toolkit/widgets/program_font.h"
 
 namespace toolkit {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "button.h"
+#include "toolkit/widgets/button.h"
 
 namespace toolkit {
 

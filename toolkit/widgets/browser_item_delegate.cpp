@@ -1,4 +1,4 @@
-#include "browser_item_delegate.h"
+#include "toolkit/widgets/browser_item_delegate.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "busy_scope.h"
+#include "toolkit/widgets/busy_scope.h"
 
 #include <QApplication>
 #include <QEvent>

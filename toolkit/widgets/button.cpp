@@ -1,7 +1,7 @@
-#include "button.h"
+#include "toolkit/widgets/button.h"
 
-#include "display_text.h"
-#include "guarded.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/guarded.h"
 
 namespace toolkit {
 

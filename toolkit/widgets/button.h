@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <string_view>
 
-#include "event_handler.h"
+#include "toolkit/widgets/event_handler.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "caption_width.h"
+#include "toolkit/widgets/caption_width.h"
 
 #include <QFont>
 #include <QFontDatabase>

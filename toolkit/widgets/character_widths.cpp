@@ -1,4 +1,4 @@
-#include "character_widths.h"
+#include "toolkit/widgets/character_widths.h"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
-#include "default_error_report.h"
+#include "toolkit/widgets/default_error_report.h"
 
-#include "error_report.h"
+#include "toolkit/core/error_report.h"
 
 namespace toolkit {
 

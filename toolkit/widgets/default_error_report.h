@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "message_boxes.h"
+#include "toolkit/core/message_boxes.h"
 
 namespace toolkit {
 

@@ -1,11 +1,11 @@
-#include "dialog.h"
+#include "toolkit/widgets/dialog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "display_text.h"
-#include "form.h"
-#include "window_layout.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 

@@ -1,13 +1,13 @@
-#include "directory_list_box.h"
+#include "toolkit/widgets/directory_list_box.h"
 
 #include <QKeyEvent>
 #include <QStyle>
 
-#include "browser_item_delegate.h"
-#include "display_text.h"
-#include "error.h"
-#include "file_list_reader.h"
-#include "guarded.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/error.h"
+#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/guarded.h"
+#include "toolkit/widgets/browser_item_delegate.h"
 
 #ifdef _WIN32
 #include <windows.h>

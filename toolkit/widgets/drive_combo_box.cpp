@@ -1,9 +1,9 @@
-#include "drive_combo_box.h"
+#include "toolkit/widgets/drive_combo_box.h"
 
 #include <QShowEvent>
 
-#include "display_text.h"
-#include "guarded.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/guarded.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include "edit.h"
+#include "toolkit/widgets/edit.h"
 
-#include "display_text.h"
+#include "toolkit/core/display_text.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "file_list_box.h"
+#include "toolkit/widgets/file_list_box.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
@@ -10,12 +10,12 @@
 #include <functional>
 #include <numeric>
 
-#include "browser_item_delegate.h"
-#include "display_text.h"
-#include "error.h"
-#include "file_list_reader.h"
-#include "guarded.h"
-#include "volumes.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/error.h"
+#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/guarded.h"
+#include "toolkit/widgets/browser_item_delegate.h"
+#include "toolkit/widgets/volumes.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "event_handler.h"
+#include "toolkit/widgets/event_handler.h"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
-#include "filter_combo_box.h"
+#include "toolkit/widgets/filter_combo_box.h"
 
-#include "guarded.h"
+#include "toolkit/core/guarded.h"
 
 namespace toolkit {
 namespace {

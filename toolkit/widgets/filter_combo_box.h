@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "event_handler.h"
-#include "selector_combo_box.h"
+#include "toolkit/widgets/event_handler.h"
+#include "toolkit/widgets/selector_combo_box.h"
 
 namespace toolkit {
 

@@ -1,10 +1,10 @@
-#include "form.h"
+#include "toolkit/widgets/form.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 
-#include "display_text.h"
-#include "window_layout.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "gauge.h"
+#include "toolkit/widgets/gauge.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "gauge_model.h"
+#include "toolkit/core/gauge_model.h"
 
 namespace toolkit {
 

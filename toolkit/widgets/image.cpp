@@ -1,4 +1,4 @@
-#include "image.h"
+#include "toolkit/widgets/image.h"
 
 #include <QPainter>
 

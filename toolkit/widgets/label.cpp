@@ -1,9 +1,9 @@
-#include "label.h"
+#include "toolkit/widgets/label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 
-#include "display_text.h"
+#include "toolkit/core/display_text.h"
 
 namespace toolkit {
 

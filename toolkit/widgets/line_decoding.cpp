@@ -1,8 +1,8 @@
-#include "line_decoding.h"
+#include "toolkit/widgets/line_decoding.h"
 
 #include <string>
 
-#include "display_text.h"
+#include "toolkit/core/display_text.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "memo.h"
+#include "toolkit/widgets/memo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +14,9 @@
 #include <cmath>
 #include <limits>
 
-#include "character_widths.h"
-#include "unwrapped_line.h"
-#include "wrapped_line.h"
+#include "toolkit/widgets/character_widths.h"
+#include "toolkit/widgets/unwrapped_line.h"
+#include "toolkit/widgets/wrapped_line.h"
 
 namespace toolkit {
 namespace {

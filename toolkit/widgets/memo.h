@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "line_decoding.h"
-#include "memo_line_layout.h"
-#include "memo_lines.h"
+#include "toolkit/widgets/line_decoding.h"
+#include "toolkit/widgets/memo_line_layout.h"
+#include "toolkit/widgets/memo_lines.h"
 
 namespace toolkit {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "line_decoding.h"
+#include "toolkit/widgets/line_decoding.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "memo_lines.h"
+#include "toolkit/widgets/memo_lines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "modal_driver.h"
+#include "toolkit/widgets/modal_driver.h"
 
 #include <QApplication>
 #include <QPointer>

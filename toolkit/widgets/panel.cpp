@@ -1,4 +1,4 @@
-#include "panel.h"
+#include "toolkit/widgets/panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "qt_message_boxes.h"
+#include "toolkit/widgets/qt_message_boxes.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <utility>
 
-#include "caption_width.h"
-#include "display_text.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/widgets/caption_width.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "render_to_png.h"
+#include "toolkit/widgets/render_to_png.h"
 
 #include <QPixmap>
 #include <QWidget>

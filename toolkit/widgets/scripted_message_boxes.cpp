@@ -1,4 +1,4 @@
-#include "scripted_message_boxes.h"
+#include "toolkit/widgets/scripted_message_boxes.h"
 
 namespace toolkit {
 

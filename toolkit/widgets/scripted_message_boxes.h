@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "message_boxes.h"
+#include "toolkit/core/message_boxes.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "selector_combo_box.h"
+#include "toolkit/widgets/selector_combo_box.h"
 
 #include <QWheelEvent>
 

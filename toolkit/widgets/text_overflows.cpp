@@ -1,4 +1,4 @@
-#include "text_overflows.h"
+#include "toolkit/widgets/text_overflows.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QStyleOptionButton>
 #include <climits>
 
-#include "label.h"
+#include "toolkit/widgets/label.h"
 
 namespace toolkit {
 namespace {

@@ -1,9 +1,9 @@
-#include "unwrapped_line.h"
+#include "toolkit/widgets/unwrapped_line.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "character_widths.h"
+#include "toolkit/widgets/character_widths.h"
 
 namespace toolkit {
 namespace {

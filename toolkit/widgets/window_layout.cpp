@@ -1,10 +1,10 @@
-#include "window_layout.h"
+#include "toolkit/widgets/window_layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "program_font.h"
+#include "toolkit/widgets/program_font.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "wrapped_line.h"
+#include "toolkit/widgets/wrapped_line.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memo_line_layout.h"
+#include "toolkit/widgets/memo_line_layout.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "toolkit/widgets/application.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "error.h"
-#include "form.h"
-#include "modal_driver.h"
-#include "program_font.h"
-#include "scripted_message_boxes.h"
+#include "toolkit/core/error.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/modal_driver.h"
+#include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/scripted_message_boxes.h"
 
 namespace toolkit {
 namespace {

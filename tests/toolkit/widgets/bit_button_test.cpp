@@ -1,10 +1,10 @@
-#include "bit_button.h"
+#include "toolkit/widgets/bit_button.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "program_font.h"
+#include "toolkit/widgets/program_font.h"
 
 namespace toolkit {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "event_handler.h"
-#include "guarded.h"
-#include "item_view_input.h"
+#include "tests/support/item_view_input.h"
+#include "toolkit/core/guarded.h"
+#include "toolkit/widgets/event_handler.h"
 
 // What the handlers of a folder-browser test saw, in order.
 struct EventLog {

@@ -1,4 +1,4 @@
-#include "busy_scope.h"
+#include "toolkit/widgets/busy_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <QTest>
 #include <thread>
 
-#include "button.h"
-#include "form.h"
-#include "label.h"
-#include "modal_driver.h"
-#include "paint_counter.h"
-#include "qt_message_boxes.h"
-#include "window_layout.h"
+#include "tests/support/paint_counter.h"
+#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/modal_driver.h"
+#include "toolkit/widgets/qt_message_boxes.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

@@ -1,12 +1,12 @@
-#include "dialog.h"
+#include "toolkit/widgets/dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "button.h"
-#include "modal_driver.h"
-#include "window_layout.h"
+#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/modal_driver.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

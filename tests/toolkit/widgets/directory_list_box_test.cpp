@@ -1,13 +1,13 @@
-#include "directory_list_box.h"
+#include "toolkit/widgets/directory_list_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "browser_item_delegate.h"
-#include "browser_test_support.h"
-#include "error.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/toolkit/widgets/browser_test_support.h"
+#include "toolkit/core/error.h"
+#include "toolkit/widgets/browser_item_delegate.h"
 
 namespace fs = std::filesystem;
 using toolkit::TDirectoryListBox;

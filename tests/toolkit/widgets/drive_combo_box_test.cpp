@@ -1,14 +1,14 @@
-#include "drive_combo_box.h"
+#include "toolkit/widgets/drive_combo_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "browser_test_support.h"
-#include "directory_list_box.h"
-#include "error.h"
-#include "file_list_box.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/toolkit/widgets/browser_test_support.h"
+#include "toolkit/core/error.h"
+#include "toolkit/widgets/directory_list_box.h"
+#include "toolkit/widgets/file_list_box.h"
 
 namespace fs = std::filesystem;
 using toolkit::TDriveComboBox;

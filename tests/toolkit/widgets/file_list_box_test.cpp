@@ -1,4 +1,4 @@
-#include "file_list_box.h"
+#include "toolkit/widgets/file_list_box.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <QTest>
 #include <algorithm>
 
-#include "browser_test_support.h"
-#include "display_text.h"
-#include "error.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/toolkit/widgets/browser_test_support.h"
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/error.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;

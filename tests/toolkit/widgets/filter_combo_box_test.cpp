@@ -1,11 +1,11 @@
-#include "filter_combo_box.h"
+#include "toolkit/widgets/filter_combo_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "browser_test_support.h"
-#include "error.h"
+#include "tests/toolkit/widgets/browser_test_support.h"
+#include "toolkit/core/error.h"
 
 using Names = std::vector<std::string>;
 using toolkit::TFilterComboBox;

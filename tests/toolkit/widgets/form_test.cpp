@@ -1,4 +1,4 @@
-#include "form.h"
+#include "toolkit/widgets/form.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "bit_button.h"
-#include "edit.h"
-#include "window_layout.h"
+#include "toolkit/widgets/bit_button.h"
+#include "toolkit/widgets/edit.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

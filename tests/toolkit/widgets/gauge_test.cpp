@@ -1,12 +1,12 @@
-#include "gauge.h"
+#include "toolkit/widgets/gauge.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 
-#include "error.h"
-#include "paint_counter.h"
+#include "tests/support/paint_counter.h"
+#include "toolkit/core/error.h"
 
 namespace toolkit {
 namespace {

@@ -1,12 +1,12 @@
-#include "label.h"
+#include "toolkit/widgets/label.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
 
-#include "program_font.h"
-#include "window_layout.h"
+#include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

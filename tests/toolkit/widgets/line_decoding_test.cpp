@@ -1,11 +1,11 @@
-#include "line_decoding.h"
+#include "toolkit/widgets/line_decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "display_text.h"
+#include "toolkit/core/display_text.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "memo.h"
+#include "toolkit/widgets/memo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QWheelEvent>
 #include <string>
 
-#include "program_font.h"
-#include "wrapped_line.h"
+#include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/wrapped_line.h"
 
 namespace toolkit {
 namespace {

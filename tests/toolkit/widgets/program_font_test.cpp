@@ -1,4 +1,4 @@
-#include "program_font.h"
+#include "toolkit/widgets/program_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "qt_message_boxes.h"
+#include "toolkit/widgets/qt_message_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "modal_driver.h"
-#include "scripted_message_boxes.h"
+#include "toolkit/widgets/modal_driver.h"
+#include "toolkit/widgets/scripted_message_boxes.h"
 
 namespace toolkit {
 namespace {

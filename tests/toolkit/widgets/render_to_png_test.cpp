@@ -1,4 +1,4 @@
-#include "render_to_png.h"
+#include "toolkit/widgets/render_to_png.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "bit_button.h"
-#include "edit.h"
-#include "form.h"
-#include "gauge.h"
-#include "image.h"
-#include "label.h"
-#include "memo.h"
-#include "panel.h"
-#include "program_font.h"
-#include "window_layout.h"
+#include "toolkit/widgets/bit_button.h"
+#include "toolkit/widgets/edit.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/gauge.h"
+#include "toolkit/widgets/image.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/panel.h"
+#include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

@@ -1,15 +1,15 @@
-#include "selector_combo_box.h"
+#include "toolkit/widgets/selector_combo_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
 
-#include "browser_test_support.h"
-#include "drive_combo_box.h"
-#include "filter_combo_box.h"
-#include "temp_folder.h"
-#include "wheel_input.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wheel_input.h"
+#include "tests/toolkit/widgets/browser_test_support.h"
+#include "toolkit/widgets/drive_combo_box.h"
+#include "toolkit/widgets/filter_combo_box.h"
 
 using Names = std::vector<std::string>;
 

@@ -1,15 +1,15 @@
-#include "text_overflows.h"
+#include "toolkit/widgets/text_overflows.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 
-#include "bit_button.h"
-#include "form.h"
-#include "gauge.h"
-#include "label.h"
-#include "panel.h"
-#include "window_layout.h"
+#include "toolkit/widgets/bit_button.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/gauge.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/panel.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "volumes.h"
+#include "toolkit/widgets/volumes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,90 @@
+#include "quillet/core/expression_scan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/error.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool isAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Where the line holding position ends: its LF, or the end of the text.
+std::size_t lineEndAt(std::string_view text, std::size_t position) {
+  return std::min(text.find('\n', position), text.size());
+}
+
+std::size_t lineStartAt(std::string_view text, std::size_t position) {
+  const std::size_t lineBreak = position == 0 ? kNone : text.rfind('\n', position - 1);
+  return lineBreak == kNone ? 0 : lineBreak + 1;
+}
+
+}  // namespace
+
+ExpressionScan::ExpressionScan(std::string expression)
+    : expression_(std::move(expression)),
+      windows1250_(toolkit::encodedIn(toolkit::CodePage::kWindows1250, expression_)),
+      spelledAlike_(isAscii(expression_)),
+      holdsBreak_(expression_.find_first_of("\r\n") != std::string::npos) {}
+
+void ExpressionScan::requireExpression() const {
+  if (expression_.empty()) throw toolkit::Error("Empty expression");
+}
+
+std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_t from,
+                                               TextLetters letters) const {
+  if (expression_.empty()) {
+    if (from < text.size() && text.find_first_not_of('\n', from) != kNone) requireExpression();
+    return std::nullopt;
+  }
+  if (holdsBreak_) return std::nullopt;
+  if (!spelledAlike_) return findInEachLinesCodePage(text, from, letters);
+  const std::size_t position = findSubstring(text, expression_, from, letters);
+  if (position == kNone) return std::nullopt;
+  return Occurrence{position, expression_.size()};
+}
+
+// Both spellings are looked for; a line where either turns up is then read
+// in its code page and searched for the one spelling that counts there. The
+// text is taken in growing stretches of whole lines, so that a spelling that
+// is rare or missing is not looked for to the end of the text at every hit.
+std::optional<Occurrence> ExpressionScan::findInEachLinesCodePage(std::string_view text,
+                                                                  std::size_t from,
+                                                                  TextLetters letters) const {
+  const auto findIn = [&](std::string_view stretch, const std::optional<std::string>& spelling,
+                          std::size_t at) {
+    return spelling ? findSubstring(stretch, *spelling, at, letters) : kNone;
+  };
+  const std::optional<std::string> utf8(expression_);
+  for (std::size_t reach = 4096; from < text.size(); reach *= 2) {
+    const std::size_t stretchEnd = lineEndAt(text, from + std::min(reach, text.size() - from));
+    const std::string_view stretch = text.substr(0, stretchEnd);
+    std::size_t inUtf8 = findIn(stretch, utf8, from);
+    std::size_t inWindows1250 = findIn(stretch, windows1250_, from);
+    while (std::min(inUtf8, inWindows1250) != kNone) {
+      const std::size_t candidate = std::min(inUtf8, inWindows1250);
+      const std::size_t lineStart = lineStartAt(text, candidate);
+      const std::size_t lineEnd = lineEndAt(text, candidate);
+      const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+      const auto& spelling =
+          toolkit::codePageOf(line) == toolkit::CodePage::kUtf8 ? utf8 : windows1250_;
+      const std::size_t position =
+          findIn(text.substr(0, lineEnd), spelling, std::max(from, lineStart));
+      if (position != kNone) return Occurrence{position, spelling->size()};
+      from = lineEnd + 1;
+      if (inUtf8 < from) inUtf8 = findIn(stretch, utf8, from);
+      if (inWindows1250 < from) inWindows1250 = findIn(stretch, windows1250_, from);
+    }
+    from = std::max(from, stretchEnd);
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillet

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "quillet/core/substring_search.h"
+
+namespace quillet {
+
+// What a search answers after the actions of a hit.
+enum class AfterHit { kContinue, kStop };
+
+// Where an occurrence of the expression lies in a text, in bytes.
+struct Occurrence {
+  std::size_t position;
+  std::size_t length;
+};
+
+// Finds an expression in a view's text (lines separated by LF): in each line
+// every occurrence, left to right, never overlapping (after a hit the caller
+// goes on right after it). A match never runs across a line break, so nothing
+// carries from one line (or one file) into the next.
+//
+// The expression is typed text (UTF-8). Each line is read in its own code
+// page (toolkit::codePageOf): in a UTF-8 line the expression is matched as
+// typed, in a Windows-1250 line as that code page spells it, and a line whose
+// code page cannot hold one of its characters holds no occurrence. The
+// comparison is exact, with the text's letters read as TextLetters says:
+// callers upper-case the expression.
+class ExpressionScan {
+ public:
+  explicit ExpressionScan(std::string expression);
+  ExpressionScan(const ExpressionScan&) = delete;
+  ExpressionScan& operator=(const ExpressionScan&) = delete;
+
+  const std::string& expression() const { return expression_; }
+
+  // The first occurrence that begins at or after from, searching the whole
+  // text at once; nothing when there is none. Throws toolkit::Error when the
+  // expression is empty and the text from there on holds a character other
+  // than a line break: that is where the scan would test the expression's
+  // first character.
+  std::optional<Occurrence> find(std::string_view text, std::size_t from,
+                                 TextLetters letters) const;
+
+  // Throws toolkit::Error when the expression is empty: for a caller that
+  // reaches a line holding a character before it asks for an occurrence.
+  void requireExpression() const;
+
+ private:
+  std::optional<Occurrence> findInEachLinesCodePage(std::string_view text, std::size_t from,
+                                                    TextLetters letters) const;
+
+  const std::string expression_;
+  // How a Windows-1250 line spells the expression, when it can.
+  const std::optional<std::string> windows1250_;
+  // ASCII is spelt alike in both code pages, so no line needs a look at its
+  // code page.
+  const bool spelledAlike_;
+  // Lines hold no breaks, so an expression holding one is never found.
+  const bool holdsBreak_;
+};
+
+}  // namespace quillet

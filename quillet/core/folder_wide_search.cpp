@@ -1,0 +1,92 @@
+#include "quillet/core/folder_wide_search.h"
+
+#include <optional>
+
+#include "quillet/core/expression_scan.h"
+#include "quillet/core/saved_copy.h"
+#include "quillet/core/search_texts.h"
+#include "quillet/core/upper_case.h"
+#include "toolkit/core/error.h"
+
+namespace quillet {
+namespace {
+
+AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
+                   const std::string& listedName, const std::string& lineText,
+                   const std::filesystem::path& outputFolder, bool& found) {
+  toolkit::MessageBoxes& boxes = window.boxes();
+  window.setLabel4Caption(lineText);
+  window.setLabel6Caption(listedName);
+  boxes.informationBox(texts::kFound + scan.expression());
+  found = true;
+  if (boxes.messageBox(texts::kSaveQuestion, " Znaleziono wyrazenie",
+                       toolkit::kYesNo | toolkit::kQuestionIcon) == toolkit::kResultYes) {
+    const TextView& view = window.memo1();
+    try {
+      saveCopy(view, outputFolder, folderWideCopyName(listedName, scan.expression()),
+               view.source());
+    } catch (...) {
+      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption, toolkit::kOk);
+    }
+  }
+  const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,
+                                    toolkit::kYesNo | toolkit::kQuestionIcon);
+  return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
+}
+
+}  // namespace
+
+void searchFolder(MainWindowOperations& window, const std::filesystem::path& outputFolder,
+                  const FolderSearchHitObserver& observer) {
+  try {
+    const int files = window.fileListCount();
+    window.setGaugeMaxValue(files);
+    bool found = false;
+    // An empty list fails here, before anything is searched.
+    if (files <= 0) throw toolkit::Error("List index out of bounds (0)");
+    window.setLabel6Caption(window.fileListItem(0));
+    std::optional<ExpressionScan> scan;
+    TextView& view = window.memo1();
+    for (int f = 0; f < files; ++f) {
+      window.setGaugeProgress(f + 1);
+      const std::string listedName = window.fileListItem(f);
+      window.setLabel6Caption(listedName);
+      std::string expression = upperCased(window.edit1Text());
+      if (!scan || scan->expression() != expression) scan.emplace(std::move(expression));
+      view.load(listedName);
+      // Upper-cased as the view shows it; the bytes change only when they
+      // are shown or saved, and the search reads them the same either way.
+      view.upperCase();
+      const std::string_view text = view.storedText();
+      for (auto hit = scan->find(text, 0, view.letters()); hit;
+           hit = scan->find(text, hit->position + hit->length, view.letters())) {
+        const TextLine place = view.lineHolding(hit->position);
+        const std::size_t column = hit->position - place.start;
+        const std::string line = view.lineText(place);
+        if (observer) observer({listedName, place.index, column, line});
+        window.showHit(place.index, column, column + hit->length);
+        if (reportHit(window, *scan, listedName, line, outputFolder, found) == AfterHit::kStop) {
+          break;
+        }
+      }
+      window.setLabel4Caption({});
+      window.setLabel6Caption({});
+      view.clear();
+      window.focusEdit1();
+    }
+    if (!found) {
+      window.boxes().informationBox(texts::kNotFound + scan->expression());
+      window.setLabel4Caption({});
+      window.setLabel6Caption({});
+    }
+  } catch (...) {
+    // The view may keep the file it failed in, loaded by its bare name.
+    window.memo1().fixSource();
+    window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
+                              toolkit::kExclamationIcon);
+  }
+  window.setLabel4Caption({});
+  window.setLabel6Caption({});
+}
+
+}  // namespace quillet

@@ -1,0 +1,180 @@
+#include "quillet/core/text_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "quillet/core/byte_count.h"
+#include "quillet/core/upper_case.h"
+#include "toolkit/core/whole_file.h"
+
+namespace quillet {
+namespace {
+
+const char* findByte(const char* from, const char* end, char byte) {
+  const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+  return found ? static_cast<const char*>(found) : end;
+}
+
+}  // namespace
+
+void TextView::load(const std::string& path) {
+  replaceText(toolkit::readWholeFile(path));
+  source_ = path;
+}
+
+void TextView::fixSource() {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(source_, error);
+  if (!error && !source_.empty()) source_ = absolute.string();
+}
+
+void TextView::setText(std::string bytes) {
+  replaceText(std::move(bytes));
+  source_.clear();
+}
+
+void TextView::replaceText(std::string bytes) {
+  char* const data = bytes.data();
+  const char* const end = data + bytes.size();
+  // Only CR needs work: a CR LF pair and a lone CR each become one LF. Whole
+  // stretches between them are moved at once, and a text without CR (most
+  // are) is kept as it is.
+  const char* from = findByte(data, end, '\r');
+  char* out = const_cast<char*>(from);
+  while (from != end) {
+    // Read before writing: the break may be overwritten in place.
+    const bool crLf = from + 1 < end && from[1] == '\n';
+    *out++ = '\n';
+    from += crLf ? 2 : 1;
+    const char* const nextCr = findByte(from, end, '\r');
+    const auto length = static_cast<std::size_t>(nextCr - from);
+    if (out != from) std::memmove(out, from, length);
+    out += length;
+    from = nextCr;
+  }
+  bytes.resize(static_cast<std::size_t>(out - data));
+  text_ = std::move(bytes);
+  upperCasePending_ = false;
+  lineStarts_.clear();
+  lastHolding_ = {0, 0, 0};
+  ++revision_;
+}
+
+const std::vector<std::size_t>& TextView::lineStarts() const {
+  if (!lineStarts_.empty()) return lineStarts_;
+  lineStarts_.push_back(0);
+  const char* const data = text_.data();
+  const char* const end = data + text_.size();
+  for (const char* lineBreak = findByte(data, end, '\n'); lineBreak != end;
+       lineBreak = findByte(lineBreak + 1, end, '\n')) {
+    lineStarts_.push_back(static_cast<std::size_t>(lineBreak + 1 - data));
+  }
+  return lineStarts_;
+}
+
+std::size_t TextView::count() const {
+  const std::vector<std::size_t>& starts = lineStarts();
+  return starts.back() == text_.size() ? starts.size() - 1 : starts.size();
+}
+
+std::size_t TextView::lineStart(std::size_t i) const { return lineStarts()[i]; }
+
+std::size_t TextView::lineEnd(std::size_t i) const {
+  const std::vector<std::size_t>& starts = lineStarts();
+  return i + 1 < starts.size() ? starts[i + 1] - 1 : text_.size();
+}
+
+TextLine TextView::lineHolding(std::size_t position) const {
+  position = std::min(position, text_.size());
+  const std::string_view text = text_;
+  TextLine line = lastHolding_;
+  if (position < line.start) line = {0, 0, 0};
+  const std::size_t from = std::max(line.start, std::min(line.end, position));
+  const std::size_t breaks = countByte(text.substr(from, position - from), '\n');
+  if (breaks > 0) {
+    line.index += breaks;
+    line.start = text.rfind('\n', position - 1) + 1;
+  }
+  line.end = std::min(text.find('\n', position), text.size());
+  lastHolding_ = line;
+  return line;
+}
+
+std::string TextView::lineText(std::size_t i) const {
+  if (i >= count()) return {};
+  return lineText(TextLine{i, lineStart(i), lineEnd(i)});
+}
+
+std::string TextView::lineText(const TextLine& line) const {
+  std::string bytes = text_.substr(line.start, line.end - line.start);
+  if (upperCasePending_) upperCaseInPlace(bytes);
+  return bytes;
+}
+
+std::string_view TextView::text() const {
+  settleLetters();
+  return text_;
+}
+
+std::string_view TextView::get(std::size_t i) const {
+  if (i >= count()) return {};
+  settleLetters();
+  const std::size_t begin = lineStart(i);
+  return std::string_view(text_).substr(begin, lineEnd(i) - begin);
+}
+
+void TextView::put(std::size_t i, std::string_view line) {
+  if (i >= count()) return;
+  settleLetters();
+  const std::size_t begin = lineStart(i);
+  const std::size_t length = lineEnd(i) - begin;
+  const bool holdsBreak = line.find_first_of("\r\n") != std::string_view::npos;
+  if (line.size() == length && !holdsBreak) {
+    if (std::string_view(text_).substr(begin, length) == line) return;
+    line.copy(text_.data() + begin, length);
+    ++revision_;
+    return;
+  }
+  std::string replaced = text_;
+  replaced.replace(begin, length, line);
+  replaceText(std::move(replaced));
+}
+
+void TextView::upperCase() {
+  upperCasePending_ = true;
+  ++revision_;
+}
+
+void TextView::settleLetters() const {
+  if (!upperCasePending_) return;
+  upperCaseInPlace(text_);
+  upperCasePending_ = false;
+}
+
+void TextView::clear() {
+  text_.clear();
+  upperCasePending_ = false;
+  lineStarts_.clear();
+  lastHolding_ = {0, 0, 0};
+  source_.clear();
+  ++revision_;
+}
+
+std::string TextView::withCrLfBreaks() const {
+  settleLetters();
+  std::string bytes;
+  bytes.reserve(text_.size() + text_.size() / 16);
+  const char* const end = text_.data() + text_.size();
+  for (const char* from = text_.data();;) {
+    const char* const lineBreak = findByte(from, end, '\n');
+    bytes.append(from, lineBreak);
+    if (lineBreak == end) return bytes;
+    bytes += "\r\n";
+    from = lineBreak + 1;
+  }
+}
+
+}  // namespace quillet

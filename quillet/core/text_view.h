@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillet/core/substring_search.h"
+
+namespace quillet {
+
+// A line of a view's text: its index and where it begins and ends (at its
+// break or the end of the text) in TextView::text().
+struct TextLine {
+  std::size_t index;
+  std::size_t start;
+  std::size_t end;
+};
+
+// The text of the view Memo1 as Quillet's searches use it: one file's bytes
+// as a sequence of lines. Nothing is decoded here, and every byte is kept
+// (NUL included), however long its line.
+class TextView {
+ public:
+  // Reads the whole file (named relative to the current directory or by an
+  // absolute path) and replaces the text with its bytes. Throws
+  // toolkit::Error when the file cannot be opened or read, or when the text
+  // is too large for a view; the view is then unchanged.
+  void load(const std::string& path);
+
+  // The file the text was last loaded from, named as load() was given it;
+  // empty when the text came from anywhere else or the view was cleared.
+  const std::string& source() const { return source_; }
+  // Names source() by its absolute path, for a view that outlives the
+  // current directory it was loaded from.
+  void fixSource();
+
+  // Replaces the text with these bytes. Every CR LF, lone CR and lone LF
+  // becomes one line break (LF followed by CR counts as two).
+  void setText(std::string bytes);
+
+  // The number of lines, not counting a last line that is empty.
+  std::size_t count() const;
+
+  // Line i without its break; the empty text for every i not below count().
+  // Valid until the next change of the view.
+  std::string_view get(std::size_t i) const;
+  // A copy of what get(i) reads, made without carrying out a pending
+  // upper-casing of the whole text.
+  std::string lineText(std::size_t i) const;
+  std::string lineText(const TextLine& line) const;
+
+  // Replaces the whole text of line i, keeping its break. Nothing changes
+  // for an i not below count().
+  void put(std::size_t i, std::string_view line);
+
+  // Upper-cases every line (the same as putting each line back upper-cased).
+  // The bytes change only when the text is next read through get(), text()
+  // or withCrLfBreaks(); a search reads the stored text with letters() until
+  // then, and so sees the same.
+  void upperCase();
+
+  void clear();
+
+  // The lines joined by CR LF, with a CR LF after the last line only when the
+  // text ends with a line break: what a saved copy holds.
+  std::string withCrLfBreaks() const;
+
+  // The lines joined by LF, for showing the text.
+  std::string_view text() const;
+
+  // The lines joined by LF as they are stored, for searching: their letters
+  // read as letters() says, they are text().
+  std::string_view storedText() const { return text_; }
+  TextLetters letters() const {
+    return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
+  }
+
+  // Where line i begins and ends (at its break or the end of the text) in
+  // text() and storedText(), for i below count().
+  std::size_t lineStart(std::size_t i) const;
+  std::size_t lineEnd(std::size_t i) const;
+  // The line that holds the byte at this position (below the size) of
+  // text(). Cheap when asked for positions in increasing
+  // order, as a search finds its hits: only the text between them is looked
+  // at, and the lines are not indexed for it.
+  TextLine lineHolding(std::size_t position) const;
+
+  // Changes with every change of the text, so that a window can refresh its
+  // picture of the view only when needed.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  void replaceText(std::string bytes);
+  const std::vector<std::size_t>& lineStarts() const;
+  // Carries out a pending upper-casing: the text reads the same before and
+  // after, so this is no change of the view.
+  void settleLetters() const;
+
+  // Line breaks are stored as one LF each.
+  mutable std::string text_;
+  mutable bool upperCasePending_ = false;
+  std::string source_;
+  // Where each stretch between breaks begins; the last stretch is the empty
+  // line after a final break or the unterminated last line.
+  // Made when first asked for: a search that finds nothing needs no lines.
+  mutable std::vector<std::size_t> lineStarts_;
+  // The line lineHolding() last found.
+  mutable TextLine lastHolding_{0, 0, 0};
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace quillet

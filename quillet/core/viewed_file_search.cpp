@@ -1,0 +1,82 @@
+#include "quillet/core/viewed_file_search.h"
+
+#include <optional>
+
+#include "quillet/core/expression_scan.h"
+#include "quillet/core/saved_copy.h"
+#include "quillet/core/search_texts.h"
+#include "quillet/core/upper_case.h"
+
+namespace quillet {
+namespace {
+
+AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
+                   const std::string& lineText, const std::filesystem::path& outputFolder,
+                   bool& found) {
+  toolkit::MessageBoxes& boxes = window.boxes();
+  const TextView& view = window.memo1();
+  window.setLabel4Caption(lineText);
+  boxes.informationBox(texts::kFound + scan.expression());
+  found = true;
+  if (boxes.messageBox(texts::kSaveQuestion, "Znaleniono", toolkit::kYesNo) ==
+      toolkit::kResultYes) {
+    try {
+      saveCopy(view, outputFolder, viewedFileCopyName(scan.expression()), view.source());
+    } catch (...) {
+      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption,
+                       toolkit::kExclamationIcon);
+    }
+  }
+  const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,
+                                    toolkit::kYesNo | toolkit::kQuestionIcon);
+  return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
+}
+
+}  // namespace
+
+void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state,
+                      const std::filesystem::path& outputFolder) {
+  try {
+    const ExpressionScan scan(upperCased(window.edit1Text()));
+    const TextView& view = window.memo1();
+    // The search never changes the view, so the text stays where it is.
+    const std::string_view text = view.storedText();
+    const std::size_t lines = view.count();
+    bool found = false;
+    state.scannedLineCounter = 0;
+    // The whole text is searched at once, from the first line that holds a
+    // character; the lines are then visited one by one for the gauge, and
+    // each takes the hits that lie in it.
+    bool searched = false;
+    std::optional<Occurrence> next;
+    // The last visit is the position just past the last line, which reads
+    // empty; the gauge moves once per visited line all the same.
+    for (std::size_t j = 0; j <= lines; ++j) {
+      window.setGaugeProgress(state.scannedLineCounter++);
+      if (j == lines || view.lineStart(j) == view.lineEnd(j)) continue;
+      const std::size_t lineStart = view.lineStart(j);
+      if (!searched) {
+        next = scan.find(text, lineStart, view.letters());
+        searched = true;
+      }
+      bool stopped = false;
+      while (!stopped && next && next->position < view.lineEnd(j)) {
+        const Occurrence hit = *next;
+        const std::size_t column = hit.position - lineStart;
+        window.showHit(j, column, column + hit.length);
+        stopped = reportHit(window, scan, view.lineText(j), outputFolder, found) == AfterHit::kStop;
+        if (!stopped) next = scan.find(text, hit.position + hit.length, view.letters());
+      }
+      if (stopped) break;
+    }
+    if (!found) {
+      window.setLabel4Caption({});
+      window.boxes().informationBox(texts::kNotFound + scan.expression());
+      window.focusEdit1();
+    }
+  } catch (...) {
+    window.boxes().messageBox(" Niedozwolone wyrazenie !", " Error", toolkit::kExclamationIcon);
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,263 @@
+#include "quillet/core/folder_wide_search.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/quillet/core/recording_window.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unwritten_fifo.h"
+#include "toolkit/core/whole_file.h"
+
+using Events = std::vector<std::string>;
+
+namespace {
+
+const std::string kSaveYes =
+    "message[ Zapisac plik w innym katalogu ?][ Znaleziono wyrazenie][36] Yes";
+const std::string kSaveNo =
+    "message[ Zapisac plik w innym katalogu ?][ Znaleziono wyrazenie][36] No";
+const std::string kNextYes = "message[ Znalezc nastepne ?][ Znaleziono][36] Yes";
+const std::string kNextNo = "message[ Znalezc nastepne ?][ Znaleziono][36] No";
+const std::string kCannotOpen = "message[ Problemy z otwarciem pliku.][ Error !!!][48]";
+const Events kFileDone = {"Label4[]", "Label6[]", "focus[edit1]"};
+const Events kLabelsEmptied = {"Label4[]", "Label6[]"};
+
+Events operator+(Events left, const Events& right) {
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+using Hit = std::tuple<std::string, std::size_t, std::size_t>;  // name, line, position
+
+class FolderWideSearch : public testing::Test {
+ protected:
+  FolderWideSearch() {
+    std::filesystem::create_directory(out);
+    std::filesystem::create_directory(listed);
+    std::filesystem::current_path(listed);
+  }
+
+  void file(const std::string& name, const std::string& bytes) {
+    folder.write("listed/" + name, bytes);
+    window.files.push_back(name);
+  }
+
+  void search(const std::string& expression, std::initializer_list<bool> answers) {
+    window.edit1 = expression;
+    window.answers = answers;
+    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
+      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
+    });
+    EXPECT_TRUE(window.answers.empty()) << "answers left over";
+  }
+
+  std::string listedBytes(const std::string& name) { return toolkit::readWholeFile(listed / name); }
+
+  TempFolder folder;
+  std::filesystem::path out = folder.path() / "sprawdzone";
+  std::filesystem::path listed = folder.path() / "listed";
+  RecordingWindow window;
+  std::vector<Hit> hits;
+};
+
+}  // namespace
+
+TEST_F(FolderWideSearch, HitInTheFirstFileSavedAsNameAndExpression) {
+  file("a.txt", "xaby\nlast");
+  file("b.txt", "nothing\n");
+
+  search("ab", {true, false});
+
+  EXPECT_EQ(window.events,
+            (Events{"Label6[a.txt]", "Label6[a.txt]", "hit[0:1-3]", "Label4[XABY]", "Label6[a.txt]",
+                    "information[ Znaleziono : AB]", kSaveYes, kNextNo} +
+             kFileDone + Events{"Label6[b.txt]"} + kFileDone + kLabelsEmptied));
+  EXPECT_EQ(toolkit::readWholeFile(out / "a.txt - AB.txt"), "XABY\r\nLAST");
+  EXPECT_EQ(listedBytes("a.txt"), "xaby\nlast");
+  EXPECT_EQ(window.gauge.maxValue(), 2);
+  EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2}));
+  EXPECT_EQ(window.view.count(), 0u);
+}
+
+TEST_F(FolderWideSearch, NoToFindNextEndsOnlyTheCurrentFile) {
+  file("a.txt", "AB ab\nab\n");
+  file("b.txt", "zab");
+
+  search("aB", {false, true, false, false, false, true});
+
+  EXPECT_EQ(hits, (std::vector<Hit>{{"a.txt", 0, 0}, {"a.txt", 0, 3}, {"b.txt", 0, 1}}));
+  const Events hitInA = {"Label4[AB AB]", "Label6[a.txt]", "information[ Znaleziono : AB]"};
+  EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]", "hit[0:0-2]"} + hitInA +
+                            Events{kSaveNo, kNextYes, "hit[0:3-5]"} + hitInA +
+                            Events{kSaveNo, kNextNo} + kFileDone +
+                            Events{"Label6[b.txt]", "hit[0:1-3]", "Label4[ZAB]", "Label6[b.txt]",
+                                   "information[ Znaleziono : AB]", kSaveNo, kNextYes} +
+                            kFileDone + kLabelsEmptied));
+  EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+TEST_F(FolderWideSearch, NothingFoundAndNothingCarriedAcrossFiles) {
+  file("a.txt", "one\nxa");
+  file("b.txt", "b\n");
+
+  search("ab", {});
+
+  EXPECT_TRUE(hits.empty());
+  EXPECT_EQ(
+      window.events,
+      (Events{"Label6[a.txt]", "Label6[a.txt]"} + kFileDone + Events{"Label6[b.txt]"} + kFileDone +
+       Events{"information[ Nie znaleziono wyrazenia : AB]"} + kLabelsEmptied + kLabelsEmptied));
+}
+
+TEST_F(FolderWideSearch, VanishedFileEndsTheSearch) {
+  file("a.txt", "nothing");
+  file("gone.txt", "ab");
+  file("c.txt", "ab");
+  std::filesystem::remove(listed / "gone.txt");
+
+  search("ab", {});
+
+  EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]"} + kFileDone +
+                            Events{"Label6[gone.txt]", kCannotOpen} + kLabelsEmptied));
+  EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2}));
+  EXPECT_EQ(window.gauge.progress(), 2);
+}
+
+TEST_F(FolderWideSearch, EmptyListFailsAtOnce) {
+  window.view.setText("held before\n");
+
+  search("ab", {});
+
+  EXPECT_EQ(window.events, (Events{kCannotOpen} + kLabelsEmptied));
+  EXPECT_EQ(window.gauge.maxValue(), 0);
+  EXPECT_EQ(window.view.withCrLfBreaks(), "held before\r\n");
+}
+
+TEST_F(FolderWideSearch, EmptyExpressionFailsAtTheFirstCharacterOfAnyFile) {
+  file("empty.txt", "");
+  file("lines.txt", "\n\n");
+
+  search("", {});
+  EXPECT_EQ(window.events, (Events{"Label6[empty.txt]", "Label6[empty.txt]"} + kFileDone +
+                            Events{"Label6[lines.txt]"} + kFileDone +
+                            Events{"information[ Nie znaleziono wyrazenia : ]"} + kLabelsEmptied +
+                            kLabelsEmptied));
+
+  file("text.txt", "\nx");
+  window.events.clear();
+  window.progressSets.clear();
+  search("", {});
+  EXPECT_EQ(window.events, (Events{"Label6[empty.txt]", "Label6[empty.txt]"} + kFileDone +
+                            Events{"Label6[lines.txt]"} + kFileDone +
+                            Events{"Label6[text.txt]", kCannotOpen} + kLabelsEmptied));
+  EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(window.view.withCrLfBreaks(), "\r\nX");
+}
+
+TEST_F(FolderWideSearch, FailedSaveIsReportedWithoutIconAndNothingLeavesTheFolder) {
+  file("notes.txt", "../x a/b");
+  std::filesystem::create_directory(out / "notes.txt - ..");
+  std::filesystem::create_directory(out / "notes.txt - A");
+  const std::string saveFailed =
+      "message[ Nie mozna zapisac pliku. Blad w katalogu " + out.string() + " ][Error !!!][0]";
+
+  for (const std::string expression : {"../x", "a/b"}) {
+    SCOPED_TRACE(expression);
+    window.events.clear();
+    search(expression, {true, false});
+    EXPECT_EQ(window.events[6], kSaveYes);
+    EXPECT_EQ(window.events[7], saveFailed);
+    EXPECT_EQ(window.events[8], kNextNo);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(out / "notes.txt - .."));
+  EXPECT_TRUE(std::filesystem::is_empty(out / "notes.txt - A"));
+  EXPECT_EQ(listedBytes("notes.txt"), "../x a/b");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+// What the view shows is what the search finds: each line is read in its own
+// code page, the typed expression (UTF-8) is matched in it, only a to z are
+// upper-cased, a copy keeps the file's own bytes and its name spells the
+// expression as typed, upper-cased, in UTF-8.
+TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
+  const std::string utf8A = "\xc4\x85";  // ą
+  const std::string windows1250A = "\xb9";
+  const std::string windows1250S = "\x9c";  // ś, never UTF-8 alone
+  const struct {
+    const char* situation;
+    std::string file;
+    std::string typed;
+    std::vector<Hit> hits;
+    std::string copy;  // the copy's content, when there is a hit
+    std::string copyName;
+  } cases[] = {
+      {"Windows-1250 file",
+       "kot " + windows1250A + "\n",
+       utf8A,
+       {{"f.txt", 0, 4}},
+       "KOT " + windows1250A + "\r\n",
+       "f.txt - " + utf8A + ".txt"},
+      {"UTF-8 file",
+       "kot " + utf8A + "\n",
+       utf8A,
+       {{"f.txt", 0, 4}},
+       "KOT " + utf8A + "\r\n",
+       "f.txt - " + utf8A + ".txt"},
+      {"mixed file",
+       utf8A + "b\r\n" + windows1250A + "b " + windows1250S + "\r\nab",
+       utf8A + "b",
+       {{"f.txt", 0, 0}, {"f.txt", 1, 0}},
+       utf8A + "B\r\n" + windows1250A + "B " + windows1250S + "\r\nAB",
+       "f.txt - " + utf8A + "B.txt"},
+      // Capitals with diacritics are not the small letters.
+      {"diacritic capital", "kot " + utf8A, "\xc4\x84", {}, "", ""},
+      // A character Windows-1250 lacks is found in UTF-8 lines only.
+      {"character without a Windows-1250 byte",
+       "\xe6\xbc\xa2\n" + windows1250S + "\xe6\xbc\xa2",
+       "\xe6\xbc\xa2",
+       {{"f.txt", 0, 0}},
+       "\xe6\xbc\xa2\r\n" + windows1250S + "\xe6\xbc\xa2",
+       "f.txt - \xe6\xbc\xa2.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    window.files.clear();
+    hits.clear();
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    file("f.txt", c.file);
+    std::deque<bool> answers;
+    for (std::size_t i = 0; i < c.hits.size(); ++i) answers.insert(answers.end(), {true, true});
+    window.edit1 = c.typed;
+    window.answers = answers;
+    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
+      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
+    });
+
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(listedBytes("f.txt"), c.file);
+    if (c.hits.empty()) {
+      EXPECT_TRUE(std::filesystem::is_empty(out));
+    } else {
+      EXPECT_EQ(toolkit::readWholeFile((out / c.copyName).string()), c.copy);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
+    }
+  }
+}
+
+TEST_F(FolderWideSearch, NamedPipeEndsTheSearchWithoutWaiting) {
+  file("a.txt", "nothing");
+  file("pipe.txt", "ab");
+  std::filesystem::remove(listed / "pipe.txt");
+  const UnwrittenFifo fifo(listed / "pipe.txt");
+
+  EXPECT_TRUE(fifo.returnsUnaided([&] { search("ab", {}); }));
+
+  EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]"} + kFileDone +
+                            Events{"Label6[pipe.txt]", kCannotOpen} + kLabelsEmptied));
+}

@@ -1,0 +1,158 @@
+#include "quillet/core/text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "toolkit/core/error.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> linesOf(const quillet::TextView& view) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < view.count(); ++i) lines.emplace_back(view.get(i));
+  return lines;
+}
+
+struct BreakCase {
+  std::string file;
+  std::vector<std::string> lines;
+  std::string saved;
+};
+
+}  // namespace
+
+TEST(TextView, LoadTurnsEveryBreakIntoOneAndSaveWritesCrLf) {
+  const std::vector<BreakCase> cases = {
+      {"", {}, ""},
+      {"A", {"A"}, "A"},
+      {"A\r\n", {"A"}, "A\r\n"},
+      {"A\r\n\r\n", {"A", ""}, "A\r\n\r\n"},
+      {"A\nB\n", {"A", "B"}, "A\r\nB\r\n"},
+      {"A\rB\nC\r\nD", {"A", "B", "C", "D"}, "A\r\nB\r\nC\r\nD"},
+      {"A\n\rB", {"A", "", "B"}, "A\r\n\r\nB"},  // LF then CR: two breaks
+      {"\r\r\n", {"", ""}, "\r\n\r\n"},
+      {"a\0b\nc\0"s, {"a\0b"s, "c\0"s}, "a\0b\r\nc\0"s},  // NUL ends nothing
+  };
+  TempFolder folder;
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.file));
+    quillet::TextView view;
+    view.load(folder.write("f.txt", c.file).string());
+    EXPECT_EQ(linesOf(view), c.lines);
+    EXPECT_EQ(view.get(view.count()), "");
+    EXPECT_EQ(view.get(view.count() + 5), "");
+    EXPECT_EQ(view.withCrLfBreaks(), c.saved);
+  }
+}
+
+TEST(TextView, LongLineStaysWhole) {
+  TempFolder folder;
+  const std::string line = std::string(4999, 'x') + "y";
+  quillet::TextView view;
+  view.load(folder.write("long.txt", "a\n" + line + "\nb").string());
+  ASSERT_EQ(view.count(), 3u);
+  EXPECT_EQ(view.get(1), line);
+  EXPECT_EQ(view.withCrLfBreaks(), "a\r\n" + line + "\r\nb");
+}
+
+TEST(TextView, FailedLoadLeavesTextAsItWas) {
+  TempFolder folder;
+  quillet::TextView view;
+  view.setText("kept\n");
+  const auto revision = view.revision();
+  EXPECT_THROW(view.load((folder.path() / "gone.txt").string()), toolkit::Error);
+  EXPECT_THROW(view.load(folder.path().string()), toolkit::Error);
+  EXPECT_EQ(view.withCrLfBreaks(), "kept\r\n");
+  EXPECT_EQ(view.revision(), revision);
+}
+
+TEST(TextView, PutReplacesOneLineAndKeepsItsBreak) {
+  quillet::TextView view;
+  view.setText("ab\ncd\n");
+  auto revision = view.revision();
+
+  view.put(0, "XY");
+  EXPECT_NE(view.revision(), revision);
+  view.put(1, "longer");
+  view.put(2, "past the end");
+  view.put(7, "far past");
+  EXPECT_EQ(view.withCrLfBreaks(), "XY\r\nlonger\r\n");
+
+  view.put(0, "");
+  EXPECT_EQ(linesOf(view), (std::vector<std::string>{"", "longer"}));
+
+  revision = view.revision();
+  view.put(1, "longer");
+  EXPECT_EQ(view.revision(), revision) << "an unchanged line is no change";
+}
+
+TEST(TextView, UpperCaseAndClear) {
+  quillet::TextView view;
+  view.setText("ab\r\nc\xfd\xc5\xbc\r\n");
+  auto revision = view.revision();
+  view.upperCase();
+  EXPECT_EQ(view.withCrLfBreaks(), "AB\r\nC\xfd\xc5\xbc\r\n");
+  EXPECT_NE(view.revision(), revision);
+
+  revision = view.revision();
+  view.clear();
+  EXPECT_EQ(view.count(), 0u);
+  EXPECT_EQ(view.get(0), "");
+  EXPECT_EQ(view.withCrLfBreaks(), "");
+  EXPECT_NE(view.revision(), revision);
+}
+
+// Until the text is read, a search sees the upper-casing through letters();
+// reading a line alone leaves the rest to be upper-cased when it is read.
+TEST(TextView, UpperCasingWaitsUntilTheTextIsRead) {
+  quillet::TextView view;
+  view.setText("ab\ncd");
+  view.upperCase();
+  EXPECT_EQ(view.storedText(), "ab\ncd");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kUpperCased);
+  EXPECT_EQ(view.lineText(1), "CD");
+  EXPECT_EQ(view.storedText(), "ab\ncd");
+
+  const auto revision = view.revision();
+  EXPECT_EQ(view.text(), "AB\nCD");
+  EXPECT_EQ(view.storedText(), "AB\nCD");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kAsStored);
+  EXPECT_EQ(view.revision(), revision) << "the text reads the same";
+
+  view.setText("ef");
+  EXPECT_EQ(view.letters(), quillet::TextLetters::kAsStored);
+  EXPECT_EQ(view.text(), "ef");
+}
+
+TEST(TextView, LineHoldingAPosition) {
+  quillet::TextView view;
+  view.setText("one\r\n\r\nthree\rfour\n" + std::string(40, 'x') + "\nsix");
+  const std::string text(view.text());
+  const auto expected = [&](std::size_t position) {
+    std::size_t line = 0;
+    while (line + 1 < view.count() && view.lineStart(line + 1) <= position) ++line;
+    return std::vector<std::size_t>{line, view.lineStart(line), view.lineEnd(line)};
+  };
+  const auto holding = [&](std::size_t position) {
+    const quillet::TextLine line = view.lineHolding(position);
+    return std::vector<std::size_t>{line.index, line.start, line.end};
+  };
+  // In increasing order, as a search asks, then backwards.
+  for (std::size_t position = 0; position < text.size(); ++position) {
+    EXPECT_EQ(holding(position), expected(position)) << position;
+  }
+  for (std::size_t position = text.size(); position-- > 0;) {
+    EXPECT_EQ(holding(position), expected(position)) << position;
+  }
+  EXPECT_EQ(view.lineText(view.lineHolding(text.size() - 1)), "six");
+
+  view.setText("a\nb");
+  EXPECT_EQ(holding(2), (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(holding(0), (std::vector<std::size_t>{0, 0, 1}));
+}

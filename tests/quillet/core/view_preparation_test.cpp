@@ -1,0 +1,63 @@
+#include "quillet/core/view_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/quillet/core/recording_window.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unwritten_fifo.h"
+
+using namespace std::string_literals;
+
+TEST(ViewPreparation, LoadsUpperCasesAndRunsTheGauge) {
+  TempFolder folder;
+  const std::string longLine = std::string(4999, 'x') + "y";
+  const auto path =
+      folder.write("notes.txt", "ab\nc\0d\n"s + longLine + "\n\xc5\xbc\xc3\xb3\xc5\x82w");
+  RecordingWindow window;
+  window.currentPath = path.string();
+
+  quillet::prepareView(window);
+
+  EXPECT_EQ(window.view.withCrLfBreaks(),
+            "AB\r\nC\0D\r\n"s + std::string(4999, 'X') + "Y\r\n\xc5\xbc\xc3\xb3\xc5\x82W");
+  EXPECT_EQ(window.events,
+            (std::vector<std::string>{"Label6[" + path.string() + "]", "view shown at 0"}));
+  EXPECT_EQ(window.gauge.maxValue(), 4);
+  // Full only once the view is shown.
+  EXPECT_EQ(window.progressSets, (std::vector<int>{0, 4}));
+}
+
+TEST(ViewPreparation, UnopenableFileLeavesViewAndPathAlone) {
+  TempFolder folder;
+  for (const std::string& path : {""s, (folder.path() / "gone.txt").string()}) {
+    SCOPED_TRACE(path);
+    RecordingWindow window;
+    window.view.setText("before\n");
+    window.currentPath = path;
+
+    quillet::prepareView(window);
+
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"message[ Problemy z otwarciem pliku.][ Error !!!][48]"}));
+    EXPECT_EQ(window.label6, "...");
+    EXPECT_EQ(window.view.withCrLfBreaks(), "before\r\n");
+    EXPECT_TRUE(window.progressSets.empty());
+  }
+}
+
+TEST(ViewPreparation, NamedPipeFailsWithoutWaiting) {
+  TempFolder folder;
+  const UnwrittenFifo fifo(folder.path() / "pipe.txt");
+  RecordingWindow window;
+  window.view.setText("before\n");
+  window.currentPath = fifo.path().string();
+
+  EXPECT_TRUE(fifo.returnsUnaided([&] { quillet::prepareView(window); }));
+
+  EXPECT_EQ(window.events,
+            (std::vector<std::string>{"message[ Problemy z otwarciem pliku.][ Error !!!][48]"}));
+  EXPECT_EQ(window.view.withCrLfBreaks(), "before\r\n");
+}

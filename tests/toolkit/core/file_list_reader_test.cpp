@@ -1,0 +1,69 @@
+#include "toolkit/core/file_list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_folder.h"
+#include "toolkit/core/error.h"
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+TEST(FileListReader, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
+  TempFolder folder;
+  folder.write("b.txt", "");
+  folder.write("A.TXT", "");
+  folder.write("c.log", "");
+  folder.write(".hidden.txt", "");
+  folder.write("ro.txt", "");
+  folder.makeReadOnly("ro.txt");
+  fs::create_directory(folder.path() / "dir.txt");
+  fs::create_symlink("b.txt", folder.path() / "link.txt");
+  fs::create_symlink("nowhere", folder.path() / "dangling.txt");
+
+  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.txt"),
+            (Names{"A.TXT", "b.txt", "link.txt", "ro.txt"}));
+  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.*"),
+            (Names{"A.TXT", "b.txt", "c.log", "link.txt", "ro.txt"}));
+  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.log;b*"), (Names{"b.txt", "c.log"}));
+  EXPECT_TRUE(toolkit::listMatchingFiles(folder.path(), "*.none").empty());
+}
+
+TEST(FileListReader, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
+  Names names{"b.txt", "a.txt", "B.txt", "A.txt", "_x.txt", "10.txt", "9.txt"};
+  toolkit::sortFileNames(names);
+  // Equal without regard to case: fixed byte order, capital first.
+  const auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n); };
+  EXPECT_LT(at("A.txt"), at("a.txt"));
+  EXPECT_LT(at("a.txt"), at("B.txt"));
+  EXPECT_LT(at("B.txt"), at("b.txt"));
+  Names again = names;
+  std::reverse(again.begin(), again.end());
+  toolkit::sortFileNames(again);
+  EXPECT_EQ(again, names) << "the order does not depend on the input order";
+}
+
+TEST(FileListReader, KeepsNamesThatAreNotUtf8AsBytes) {
+  TempFolder folder;
+  const std::string latin2Name = "\xb1la.txt";  // not valid UTF-8
+  folder.write(latin2Name, "x");
+  folder.write("zeta.txt", "y");
+  const auto names = toolkit::readFileList(folder.path(), "*.txt");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(std::find(names.begin(), names.end(), latin2Name), names.end());
+  EXPECT_EQ(fs::current_path(), fs::canonical(folder.path()));
+}
+
+TEST(FileListReader, EnteringAMissingFolderFailsAndKeepsTheCurrentDirectory) {
+  TempFolder folder;
+  fs::current_path(folder.path());
+  const auto before = fs::current_path();
+  EXPECT_THROW(toolkit::readFileList(folder.path() / "missing", "*.*"), toolkit::Error);
+  EXPECT_EQ(fs::current_path(), before);
+  try {
+    toolkit::enterFolder(folder.path() / "missing");
+  } catch (const toolkit::Error& error) {
+    EXPECT_STREQ(error.what(), "File not found");
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/error.h"
+#include "toolkit/core/file_list_reader.h"
+#include "vesmor/core/duplicate_removal.h"
+#include "vesmor/core/headless_pass_operations.h"
+
+// What a click on Button1 did: the window's Button1Click runs the first pass
+// and then clicks Button2, whose handler runs the second (and any further)
+// pass. A toolkit::Error ends the click as it ends the handler.
+struct Button1Click {
+  std::vector<std::string> deletedByFirstPass;
+  std::vector<std::string> deletedLater;
+  std::string error;
+};
+
+inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops,
+                                 vesmor::FolderCalls& calls = vesmor::systemFolderCalls()) {
+  vesmor::DuplicateRemoval removal(calls);
+  Button1Click click;
+  const auto deletedSince = [&ops](std::size_t first) {
+    const auto& deleted = ops.deletedNames();
+    return std::vector<std::string>(deleted.begin() + static_cast<std::ptrdiff_t>(first),
+                                    deleted.end());
+  };
+  bool firstPassDone = false;
+  try {
+    removal.runFirstPass(ops);
+    click.deletedByFirstPass = ops.deletedNames();
+    firstPassDone = true;
+    removal.runSecondPass(ops);
+  } catch (const toolkit::Error& error) {
+    click.error = error.what();
+  }
+  if (firstPassDone) {
+    click.deletedLater = deletedSince(click.deletedByFirstPass.size());
+  } else {
+    click.deletedByFirstPass = ops.deletedNames();
+  }
+  return click;
+}

@@ -1,0 +1,412 @@
+// Deletions while other programs change the folder: no text may lose its last
+// file, and a deletion the system refuses is reported.
+
+#include "vesmor/core/verified_deletion.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "tests/support/temp_folder.h"
+#include "tests/vesmor/core/button1_click.h"
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using Contents = std::map<std::string, std::string>;  // name: bytes
+
+namespace {
+
+const std::string kText = "Ala ma kota\r\nkot ma Ale\r\n";
+const std::string kOther = "Ola ma psa\r\npies ma Ole\r\n";  // as long as kText
+
+// The system's calls, after whatever a test does first. A test's action may
+// return an error number for the call to fail with instead.
+class ActingFolderCalls : public vesmor::FolderCalls {
+ public:
+  std::function<int(const std::string& from, const std::string& to)> onRename;
+  std::function<void(const std::string& from, const std::string& to)> afterRename;
+  std::function<int(const std::string& name)> onRemove;
+
+  int renameNoReplace(const std::string& from, const std::string& to) override {
+    if (onRename) {
+      if (const int error = onRename(from, to)) return error;
+    }
+    const int error = FolderCalls::renameNoReplace(from, to);
+    if (error == 0 && afterRename) afterRename(from, to);
+    return error;
+  }
+  int remove(const std::string& name) override {
+    if (onRemove) {
+      if (const int error = onRemove(name)) return error;
+    }
+    return FolderCalls::remove(name);
+  }
+};
+
+bool isPrivate(const std::string& name) { return name.rfind(".vesmor-", 0) == 0; }
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of the folder (hidden ones too); a visible name that a file set
+// aside took because its own was taken is shown as "vesmor-#-#-<name>".
+Contents contentsOf(const fs::path& folder) {
+  static const std::regex setAside("^(\\.?vesmor)-[0-9]+-[0-9]+([-~])");
+  Contents contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name =
+        std::regex_replace(entry.path().filename().string(), setAside, "$1-#-#$2",
+                           std::regex_constants::format_first_only);
+    contents[name] = readAll(entry.path());
+  }
+  return contents;
+}
+
+// Writes a fresh file and renames it over the name, as editors and sync
+// clients save.
+void replaceFile(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+  folder.write(".fresh", bytes);
+  fs::rename(folder.path() / ".fresh", folder.path() / name);
+}
+
+// Writes into the file itself: same file, new bytes.
+void writeInPlace(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+  std::fstream out(folder.path() / name, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+// Between the comparison and the deletion another program replaces the
+// candidate or the kept file (a.txt and b.txt first hold one text; b.txt is
+// the candidate of a.txt's turn). The deletion then does not happen; nothing
+// is lost and nothing is reported.
+TEST(VerifiedDeletion, FilesReplacedBetweenComparisonAndDeletion) {
+  struct Case {
+    std::string title;
+    // When b.txt is being set aside / has been set aside (as the name given) /
+    // is being put back.
+    std::function<void(const TempFolder&)> whenSetAside;
+    std::function<void(const TempFolder&, const std::string&)> whenAside;
+    std::function<void(const TempFolder&)> whenPutBack;
+    Contents after;
+    Names deleted;
+  };
+  const std::vector<Case> cases = {
+      {"the candidate is replaced",
+       [](const TempFolder& f) { replaceFile(f, "b.txt", "unique"); },
+       nullptr,
+       nullptr,
+       {{"a.txt", kText}, {"b.txt", "unique"}},
+       {}},
+      {"the candidate is written",
+       [](const TempFolder& f) { writeInPlace(f, "b.txt", kOther); },
+       nullptr,
+       nullptr,
+       {{"a.txt", kText}, {"b.txt", kOther}},
+       {}},
+      {"the kept file is replaced",
+       [](const TempFolder& f) { replaceFile(f, "a.txt", "unique"); },
+       nullptr,
+       nullptr,
+       {{"a.txt", "unique"}, {"b.txt", kText}},
+       {}},
+      {"the kept file is written",
+       [](const TempFolder& f) { writeInPlace(f, "a.txt", kOther); },
+       nullptr,
+       nullptr,
+       {{"a.txt", kOther}, {"b.txt", kText}},
+       {}},
+      {"the kept file is written, and the candidate's name taken meanwhile",
+       [](const TempFolder& f) { writeInPlace(f, "a.txt", kOther); },
+       nullptr,
+       [](const TempFolder& f) { f.write("b.txt", "new"); },
+       {{"a.txt", kOther}, {"b.txt", "new"}, {"vesmor-#-#-b.txt", kText}},
+       {}},
+      {"the candidate is written as it leaves, through a descriptor opened before",
+       nullptr,
+       [](const TempFolder& f, const std::string& aside) { writeInPlace(f, aside, kOther); },
+       nullptr,
+       {{"a.txt", kText}, {"b.txt", kOther}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    ActingFolderCalls calls;
+    int setAside = 0, aside = 0, putBack = 0;
+    calls.onRename = [&](const std::string& from, const std::string& to) {
+      if (from == "b.txt" && isPrivate(to) && setAside++ == 0 && c.whenSetAside) {
+        c.whenSetAside(folder);
+      }
+      if (isPrivate(from) && to == "b.txt" && putBack++ == 0 && c.whenPutBack) {
+        c.whenPutBack(folder);
+      }
+      return 0;
+    };
+    calls.afterRename = [&](const std::string& from, const std::string& to) {
+      if (from == "b.txt" && isPrivate(to) && aside++ == 0 && c.whenAside) c.whenAside(folder, to);
+    };
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+
+    const Button1Click click = clickButton1(ops, calls);
+
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), c.deleted);
+    EXPECT_EQ(contentsOf(folder.path()), c.after);
+  }
+}
+
+// Another program keeps saving files over candidates while clicks run, by
+// swapping a fresh file into the name (the file it replaces is kept aside, so
+// that the other program itself loses nothing): now the pair's text, now a
+// text of its own. Every text ever written must survive somewhere.
+TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
+  constexpr int kPairs = 8;
+  constexpr int kRounds = 300;
+  TempFolder folder;
+  const fs::path kept = folder.path() / "kept";  // the other program's own folder
+  fs::create_directory(kept);
+  std::set<std::string> written;
+  const auto pairName = [](int pair, char which) {
+    return "k" + std::to_string(pair) + "_" + which + ".txt";
+  };
+  const auto pairText = [](int pair) { return "text of pair " + std::to_string(pair) + "\n"; };
+  for (int pair = 0; pair < kPairs; ++pair) {
+    folder.write(pairName(pair, 'a'), pairText(pair));
+    folder.write(pairName(pair, 'b'), pairText(pair));
+    written.insert(pairText(pair));
+  }
+
+  std::atomic<bool> done = false;
+  std::string racerError;
+  std::thread otherProgram([&] {
+    try {
+      const fs::path fresh = folder.path() / ".fresh";
+      int swapped = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        for (int pair = 0; pair < kPairs; ++pair) {
+          const std::string text =
+              round % 2 ? pairText(pair)
+                        : "unique " + std::to_string(round) + " " + std::to_string(pair) + "\n";
+          {
+            std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+            out << text;
+          }
+          const fs::path target = folder.path() / pairName(pair, 'b');
+          for (;;) {
+            if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+                0) {
+              fs::rename(fresh, kept / std::to_string(swapped++));
+              break;
+            }
+            if (errno != ENOENT) throw std::runtime_error("exchange failed");
+            if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
+                0) {
+              break;
+            }
+          }
+        }
+      }
+    } catch (const std::exception& error) {
+      racerError = error.what();
+    }
+    done = true;
+  });
+  // The texts the other program writes, known in advance.
+  for (int round = 0; round < kRounds; round += 2) {
+    for (int pair = 0; pair < kPairs; ++pair) {
+      written.insert("unique " + std::to_string(round) + " " + std::to_string(pair) + "\n");
+    }
+  }
+
+  int clicks = 0;
+  std::size_t deletions = 0;
+  while (!done) {
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    clickButton1(ops);  // a listed file may vanish under it: that error is no loss
+    deletions += ops.deletedNames().size();
+    ++clicks;
+  }
+  otherProgram.join();
+  ASSERT_EQ(racerError, "");
+  {
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    EXPECT_EQ(clickButton1(ops).error, "");
+    deletions += ops.deletedNames().size();
+  }
+
+  std::set<std::string> surviving;
+  for (const auto& [name, bytes] : contentsOf(folder.path())) {
+    EXPECT_FALSE(isPrivate(name)) << name << " left behind";
+    surviving.insert(bytes);
+  }
+  for (const auto& [name, bytes] : contentsOf(kept)) surviving.insert(bytes);
+  for (const std::string& text : written) {
+    EXPECT_TRUE(surviving.count(text)) << "lost: " << text;
+  }
+  EXPECT_GT(deletions, 0u) << "the clicks deleted nothing in " << clicks << " clicks";
+}
+
+// A deletion that the system refuses ends the pass with the default error
+// report's text; the file stays under its name.
+TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
+  struct Case {
+    std::string title;
+    int setAsideError = 0;  // taking b.txt out of the folder
+    int freeingError = 0;   // freeing it afterwards
+    std::string description;
+    Names deleted;
+  };
+  const std::vector<Case> cases = {
+      {"folder not writable", EACCES, 0, "Permission denied", {}},
+      {"sticky folder, other owner", EPERM, 0, "Operation not permitted", {}},
+      {"read-only file system", EROFS, 0, "Read-only file system", {}},
+      {"freeing fails", 0, EIO, "Input/output error", {"b.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    folder.write("c.txt", kOther);
+    ActingFolderCalls calls;
+    calls.onRename = [&](const std::string& from, const std::string& to) {
+      return from == "b.txt" && isPrivate(to) ? c.setAsideError : 0;
+    };
+    calls.onRemove = [&](const std::string&) { return c.freeingError; };
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    const auto progressBefore = ops.progressHistory().size();
+
+    const Button1Click click = clickButton1(ops, calls);
+
+    EXPECT_EQ(click.error, "Cannot delete file \"" + (folder.path() / "b.txt").string() + "\". " +
+                               c.description);
+    EXPECT_EQ(ops.deletedNames(), c.deleted);
+    EXPECT_EQ(contentsOf(folder.path()),
+              (Contents{{"a.txt", kText}, {"b.txt", kText}, {"c.txt", kOther}}));
+    // The pass ended there: the gauge never reached its end.
+    for (auto i = progressBefore; i < ops.progressHistory().size(); ++i) {
+      EXPECT_LT(ops.progressHistory()[i], ops.gauge().maxValue());
+    }
+  }
+}
+
+namespace {
+
+// A process number that no running process has.
+long endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+}  // namespace
+
+// A file left set aside by a process that ended (a crash between setting it
+// aside and checking it) gets its name back at the next click; one of a
+// running process stays as it is.
+TEST(VerifiedDeletion, FilesLeftAsideByAnEndedProcessComeBack) {
+  const std::string ended = std::to_string(endedProcess());
+  const std::string running = std::to_string(::getppid());
+  struct Case {
+    std::string title;
+    Contents before, after;
+  };
+  const std::vector<Case> cases = {
+      {"its name is free", {{".vesmor-" + ended + "-7-x.txt", "unique"}}, {{"x.txt", "unique"}}},
+      {"its name is taken",
+       {{".vesmor-" + ended + "-7-x.txt", "unique"}, {"x.txt", "new"}},
+       {{"vesmor-#-#-x.txt", "unique"}, {"x.txt", "new"}}},
+      {"its name was cut",
+       {{".vesmor-" + ended + "-7~end of a long name.txt", "unique"}},
+       {{"vesmor-#-#~end of a long name.txt", "unique"}}},
+      {"its process still runs",
+       {{".vesmor-" + running + "-7-x.txt", "unique"}},
+       {{".vesmor-#-#-x.txt", "unique"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    for (const auto& [name, bytes] : c.before) folder.write(name, bytes);
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+
+    EXPECT_EQ(clickButton1(ops).error, "");
+
+    Contents expected = c.after;
+    expected["a.txt"] = kText;
+    EXPECT_EQ(contentsOf(folder.path()), expected);
+  }
+}
+
+// Files that are slow to free are freed on worker threads; a click ends only
+// when every one of them is freed or, refused, back under its name, also when
+// that refusal ends the click.
+TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
+  for (const std::string refused : {"", "d.txt"}) {
+    SCOPED_TRACE("refused: " + refused);
+    TempFolder folder;
+    Names names;
+    for (char name = 'a'; name <= 'l'; ++name) {
+      names.push_back(std::string(1, name) + ".txt");
+      folder.write(names.back(), kText);
+    }
+    ActingFolderCalls calls;
+    calls.onRemove = [&](const std::string& name) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // as a disk that discards
+      const bool fails =
+          !refused.empty() && name.size() > refused.size() &&
+          name.compare(name.size() - refused.size() - 1, std::string::npos, "-" + refused) == 0;
+      return fails ? EIO : 0;
+    };
+    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::DuplicateRemoval removal(calls);
+    std::string error;
+
+    try {
+      removal.runFirstPass(ops);
+      removal.runSecondPass(ops);
+    } catch (const toolkit::Error& e) {
+      error = e.what();
+    }
+
+    // Seen while the window (and so `removal`) still lives.
+    const Contents after = contentsOf(folder.path());
+    for (const auto& [name, bytes] : after) EXPECT_FALSE(isPrivate(name)) << name;
+    if (refused.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(after.size(), 1u);
+    } else {
+      EXPECT_EQ(error, "Cannot delete file \"" + (folder.path() / refused).string() +
+                           "\". Input/output error");
+      EXPECT_EQ(after.count(refused), 1u);
+    }
+    // Whatever the passes did not report deleted is there.
+    for (const auto& name : names) {
+      const auto& deleted = ops.deletedNames();
+      if (std::find(deleted.begin(), deleted.end(), name) == deleted.end()) {
+        EXPECT_EQ(after.count(name), 1u) << name;
+      }
+    }
+  }
+}

@@ -1,0 +1,115 @@
+#include "vesmor/core/background_release.h"
+
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "vesmor/core/set_aside.h"
+
+namespace vesmor {
+namespace {
+
+// Waits for the disk overlap up to about this many at once; more brought
+// nothing on the disks measured (see the README's benchmark section).
+constexpr std::size_t kWorkers = 16;
+
+// A free that takes longer waited for the device, not for the processor.
+constexpr auto kSlowFree = std::chrono::microseconds(100);
+
+// The same file, unchanged since it was set aside. The change time is the
+// one the rename gave it.
+bool unchanged(const std::string& privateName, const toolkit::FileStatus& setAsideAs) {
+  toolkit::FileStatus now;
+  return toolkit::statusOfName(privateName, false, now) && now == setAsideAs;
+}
+
+}  // namespace
+
+BackgroundRelease::~BackgroundRelease() {
+  {
+    std::unique_lock lock(mutex_);
+    allDone_.wait(lock, [this] { return unfinished_ == 0; });
+    stopping_ = true;
+  }
+  workArrived_.notify_all();
+  for (auto& worker : workers_) worker.join();
+}
+
+void BackgroundRelease::release(std::string privateName, std::string name,
+                                const toolkit::FileStatus& setAsideAs) {
+  Job job{std::move(privateName), std::move(name), setAsideAs};
+  if (!inBackground_) {
+    {
+      std::lock_guard lock(mutex_);
+      ++unfinished_;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    finish(job, false);  // it was checked just now
+    // Two in a row: one alone may only have lost the processor for a while.
+    slowInARow_ = std::chrono::steady_clock::now() - start >= kSlowFree ? slowInARow_ + 1 : 0;
+    inBackground_ = slowInARow_ >= 2;
+    return;
+  }
+  {
+    std::unique_lock lock(mutex_);
+    ++unfinished_;
+    if (idleWorkers_ == 0 && workers_.size() < kWorkers) {
+      try {
+        workers_.emplace_back([this] { runWorker(); });
+      } catch (const std::system_error&) {
+        if (workers_.empty()) {
+          // No thread at all: free it here.
+          lock.unlock();
+          finish(job, true);
+          return;
+        }
+      }
+    }
+    jobs_.push_back(std::move(job));
+  }
+  workArrived_.notify_one();
+}
+
+void BackgroundRelease::runWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ++idleWorkers_;
+    workArrived_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    --idleWorkers_;
+    if (jobs_.empty()) return;  // stopping
+    const Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    finish(job, true);
+    lock.lock();
+  }
+}
+
+void BackgroundRelease::finish(const Job& job, bool checkFirst) {
+  std::optional<Failure> refused;
+  if (checkFirst && !unchanged(job.privateName, job.setAsideAs)) {
+    // Written through a descriptor opened before: no longer what was compared.
+    putBack(calls_, job.privateName, job.name);
+  } else if (const int error = calls_.remove(job.privateName); error != 0 && error != ENOENT) {
+    putBack(calls_, job.privateName, job.name);
+    refused = Failure{job.name, error};
+  }
+  std::lock_guard lock(mutex_);
+  if (refused && !failure_) failure_ = std::move(refused);
+  if (--unfinished_ == 0) allDone_.notify_all();
+}
+
+void BackgroundRelease::wait() {
+  std::unique_lock lock(mutex_);
+  allDone_.wait(lock, [this] { return unfinished_ == 0; });
+  inBackground_ = false;
+  slowInARow_ = 0;
+}
+
+std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(failure_, std::nullopt);
+}
+
+}  // namespace vesmor

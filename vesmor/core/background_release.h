@@ -1,0 +1,73 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "toolkit/core/whole_file.h"
+#include "vesmor/core/folder_calls.h"
+
+namespace vesmor {
+
+// Frees files that a deletion has already taken out of the folder (set aside
+// under a private name, see set_aside.h). Freeing a file's blocks can wait for
+// the disk (a file system mounted with `discard` waits for the device on
+// every unlink): once frees take long, the rest go to worker threads
+// while the walk goes on, so that several waits overlap and the walk waits for
+// none. Until then files are freed at once, as handing them over costs more
+// than freeing them where freeing is quick (a file system in memory).
+class BackgroundRelease {
+ public:
+  struct Failure {
+    std::string name;  // the file's name before it was set aside
+    int errorNumber = 0;
+  };
+
+  explicit BackgroundRelease(FolderCalls& calls) : calls_(calls) {}
+  // Waits for every file handed over.
+  ~BackgroundRelease();
+  BackgroundRelease(const BackgroundRelease&) = delete;
+  BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+
+  // Frees the file set aside as `privateName` (it was `name`) unless it has
+  // changed since it was set aside with the status `setAsideAs`: then, as
+  // when the system refuses to free it, it gets its name back.
+  void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
+
+  // Waits until every file handed over is freed or back; the next file is
+  // freed at once again.
+  void wait();
+
+  // The first refusal since the last call, if any.
+  std::optional<Failure> takeFailure();
+
+ private:
+  struct Job {
+    std::string privateName;
+    std::string name;
+    toolkit::FileStatus setAsideAs;
+  };
+
+  void runWorker();
+  void finish(const Job& job, bool checkFirst);
+
+  FolderCalls& calls_;
+  // Only the releasing thread uses these two.
+  bool inBackground_ = false;
+  int slowInARow_ = 0;
+  std::mutex mutex_;
+  std::condition_variable workArrived_;
+  std::condition_variable allDone_;
+  std::deque<Job> jobs_;
+  std::size_t unfinished_ = 0;  // queued or being worked on
+  std::size_t idleWorkers_ = 0;
+  bool stopping_ = false;
+  std::optional<Failure> failure_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace vesmor

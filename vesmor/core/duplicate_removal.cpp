@@ -1,0 +1,352 @@
+#include "vesmor/core/duplicate_removal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "toolkit/core/error.h"
+#include "vesmor/core/fingerprinting_ahead.h"
+#include "vesmor/core/leftover_restore.h"
+#include "vesmor/core/surviving_entries.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace vesmor {
+namespace {
+
+[[noreturn]] void throwListChanged() {
+  throw toolkit::Error("The file list no longer matches the folder");
+}
+
+// A file or link, by device and inode.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
+FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.device, status.inode}; }
+
+// What the symbolic link of that name points to itself (a file, or another
+// link), if anything.
+std::optional<FileIdentity> linkTarget(const std::string& name) {
+#ifdef _WIN32
+  (void)name;
+  return std::nullopt;
+#else
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+  target.resize(static_cast<std::size_t>(length));
+  // A relative target counts from the link's folder, the current one.
+  toolkit::FileStatus status;
+  if (!toolkit::statusOfName(target, false, status)) return std::nullopt;
+  return identityOf(status);
+#endif
+}
+
+// The state of one pass. Positions are those of the file list; entries are
+// the list's entries as the pass found them, by their index then. A name
+// usually has one entry, but may have two when the mask lists it twice.
+class Pass {
+ public:
+  Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion);
+  ~Pass() {
+    deletion_.endOfTurn();
+    deletion_.abandon();
+  }
+  int run();
+
+ private:
+  using Members = std::vector<std::uint32_t>;  // entry indices in list order
+
+  std::uint64_t fingerprintOf(std::uint32_t name);
+  void regroup(std::uint32_t name, std::uint64_t fingerprint);
+  void walkCandidates(const Members& members, std::uint32_t referenceName,
+                      std::uint64_t referenceFingerprint, bool checkEach);
+  void compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName);
+  void record(std::uint32_t name, const FileSignature& signature, std::string_view text);
+  void dropName(std::uint32_t name);
+  void startAhead();
+  bool pointedToByListedLink(const FileSignature& signature);
+
+  PassOperations& ops_;
+  TextFingerprints& fingerprints_;
+  VerifiedDeletion& deletion_;
+
+  SurvivingEntries list_;
+  std::vector<std::uint32_t> nameOfEntry_;
+  std::vector<std::int32_t> nextEntryOfSameName_;  // -1 ends the chain
+
+  std::vector<TextFingerprints::File*> files_;  // by name
+  std::vector<std::int32_t> firstEntry_;
+  std::vector<std::uint32_t> survivingEntries_;
+  std::vector<bool> grouped_;
+  std::vector<std::uint64_t> groupedUnder_;
+
+  // Entries whose names have a fingerprint in this pass, by fingerprint. Dead
+  // entries stay until the group is walked.
+  std::unordered_map<std::uint64_t, Members> groups_;
+  std::size_t ungroupedEntries_ = 0;
+  int deleted_ = 0;
+
+  // Started when the walk first needs a fingerprint; by name.
+  std::optional<FingerprintingAhead> ahead_;
+
+  // What the listed symbolic links point to, learnt when the first deletion
+  // asks: by name, and how many listed links point to each.
+  bool linksLearnt_ = false;
+  std::unordered_map<std::uint32_t, FileIdentity> linkTargetOf_;  // listed links only
+  std::map<FileIdentity, int> listedLinksTo_;
+};
+
+Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion)
+    : ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
+  fingerprints_.beginPass();
+  const int count = std::max(ops_.fileCount(), 0);
+  fingerprints_.reserve(static_cast<std::size_t>(count));
+  groups_.reserve(static_cast<std::size_t>(count));
+  files_.reserve(static_cast<std::size_t>(count));
+  firstEntry_.reserve(static_cast<std::size_t>(count));
+  survivingEntries_.reserve(static_cast<std::size_t>(count));
+  list_ = SurvivingEntries(static_cast<std::size_t>(count));
+  nameOfEntry_.resize(count);
+  nextEntryOfSameName_.assign(count, -1);
+  std::vector<std::int32_t> lastEntry;
+  for (int entry = 0; entry < count; ++entry) {
+    TextFingerprints::File& file = fingerprints_.file(ops_.fileName(entry));
+    const bool added = !fingerprints_.seenThisPass(file);
+    if (added) fingerprints_.numberForThisPass(file, static_cast<std::uint32_t>(files_.size()));
+    const std::uint32_t name = file.numberInPass;
+    if (added) {
+      files_.push_back(&file);
+      firstEntry_.push_back(entry);
+      lastEntry.push_back(entry);
+      survivingEntries_.push_back(0);
+    } else {
+      nextEntryOfSameName_[lastEntry[name]] = entry;
+      lastEntry[name] = entry;
+    }
+    nameOfEntry_[entry] = name;
+    ++survivingEntries_[name];
+  }
+  grouped_.assign(files_.size(), false);
+  groupedUnder_.assign(files_.size(), 0);
+  ungroupedEntries_ = static_cast<std::size_t>(count);
+}
+
+int Pass::run() {
+  int last = static_cast<int>(list_.size()) - 1;
+  int reference = -1;
+  if (reference >= last) {
+    ops_.setGaugeProgress(ops_.gaugeMaxValue());
+    return 0;
+  }
+  do {
+    ++reference;
+    const std::uint32_t referenceName = nameOfEntry_[list_.indexAt(reference)];
+    const std::string& name = *files_[referenceName]->name;
+    if (ops_.fileName(reference) != name) throwListChanged();
+    ops_.setLabel3Caption("Nr : " + std::to_string(reference + 1) + " - " + name);
+    ops_.showReferenceFile(name);
+    const std::uint64_t referenceFingerprint = fingerprintOf(referenceName);
+
+    // Memo2 is loaded (and cleared again) for every entry of another name
+    // that the walk reaches, and it reaches one whenever there is one.
+    const bool comparesAny = list_.size() > survivingEntries_[referenceName];
+    if (ungroupedEntries_ > 0) {
+      // Some files have no fingerprint in this pass yet: walk every position,
+      // loading as the walk goes, so that a file that cannot be loaded fails
+      // where a walk that loads every candidate would fail.
+      Members everyone;
+      everyone.reserve(list_.size());
+      for (std::uint32_t entry = 0; entry < nameOfEntry_.size(); ++entry) {
+        if (list_.contains(entry)) everyone.push_back(entry);
+      }
+      walkCandidates(everyone, referenceName, referenceFingerprint, true);
+    } else {
+      // Only entries with the reference's fingerprint can be deleted; the walk
+      // passes over the others without an effect. Most texts have one file,
+      // and a group of the reference alone has nothing to walk.
+      const Members& group = groups_[referenceFingerprint];
+      if (group.size() > 1) {
+        const Members sameFingerprint = group;  // deletions change the group
+        walkCandidates(sameFingerprint, referenceName, referenceFingerprint, false);
+      }
+    }
+    deletion_.endOfTurn();
+    if (comparesAny) ops_.clearMemo2();
+    ops_.clearMemo1();
+    ops_.setGaugeProgress(reference);
+    last = static_cast<int>(list_.size()) - 1;
+  } while (reference < last);
+  deletion_.finish();
+  ops_.setGaugeProgress(ops_.gaugeMaxValue());
+  return deleted_;
+}
+
+// The candidate loop of one turn, over the entries that matter, in list order.
+// The loop's position only moves forward, one place per step, while a
+// deletion moves every later entry one place back; so an entry is reached
+// unless it has moved onto a position the loop has already passed (the one
+// that moves into a deleted entry's place).
+void Pass::walkCandidates(const Members& members, std::uint32_t referenceName,
+                          std::uint64_t referenceFingerprint, bool checkEach) {
+  std::int64_t candidate = -1;
+  for (const std::uint32_t entry : members) {
+    if (!list_.contains(entry)) continue;
+    const auto position = static_cast<std::int64_t>(list_.positionOf(entry));
+    if (position <= candidate) continue;
+    candidate = position;
+    const std::uint32_t name = nameOfEntry_[entry];
+    if (name == referenceName) continue;  // the reference is known by its name
+    const std::uint64_t fingerprint = checkEach ? fingerprintOf(name) : groupedUnder_[name];
+    if (fingerprint == referenceFingerprint) compareAndDelete(referenceName, name);
+  }
+}
+
+void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName) {
+  const std::string& candidate = *files_[candidateName]->name;
+  VerifiedTexts seen;
+  const DeletionOutcome outcome = deletion_.deleteIfSameText(
+      *files_[referenceName]->name, candidate, seen,
+      [this](const FileSignature& signature) { return pointedToByListedLink(signature); });
+  record(referenceName, seen.referenceSignature, seen.referenceText);
+  if (outcome != DeletionOutcome::kDeleted) {
+    // A refused deletion leaves the list as it was. Texts that differ after
+    // all mean a file changed: its new fingerprint counts from now on.
+    record(candidateName, seen.candidateSignature, seen.candidateText);
+    return;
+  }
+  ++deleted_;
+  dropName(candidateName);
+  ops_.fileDeleted(candidate);
+  if (ops_.fileCount() != static_cast<int>(list_.size())) throwListChanged();
+}
+
+void Pass::startAhead() {
+  if (ahead_) return;
+  // Not before the walk first needs a fingerprint: what happens to the files
+  // until then is seen as the walk would see it.
+  std::vector<FingerprintingAhead::File> ahead;
+  ahead.reserve(files_.size());
+  for (const TextFingerprints::File* each : files_) {
+    ahead.push_back({each->name, each->fingerprinted, each->signature});
+  }
+  ahead_.emplace(std::move(ahead));
+}
+
+// A file that a listed link points to stays while the link is listed, so that
+// no deletion leaves a listed link dangling. Links are learnt from every
+// listed file's check, which the first deletion therefore waits for; a file
+// that could not be checked is reported where the walk reaches it, not here.
+bool Pass::pointedToByListedLink(const FileSignature& signature) {
+  if (!linksLearnt_) {
+    linksLearnt_ = true;
+    startAhead();
+    for (std::uint32_t name = 0; name < files_.size(); ++name) {
+      if (survivingEntries_[name] == 0) continue;
+      const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
+      const FileSignature* seen = nullptr;
+      if (outcome.kind == FingerprintingAhead::Outcome::Kind::kLoaded) seen = &outcome.signature;
+      if (outcome.kind == FingerprintingAhead::Outcome::Kind::kUnchanged) {
+        seen = &files_[name]->signature;
+      }
+      if (!seen || !seen->nameIsLink()) continue;
+      if (const auto target = linkTarget(*files_[name]->name)) {
+        linkTargetOf_.emplace(name, *target);
+        ++listedLinksTo_[*target];
+      }
+    }
+  }
+  if (listedLinksTo_.empty()) return false;
+  const FileIdentity held = signature.nameIsLink()
+                                ? FileIdentity{signature.linkDevice, signature.linkInode}
+                                : identityOf(signature.file);
+  return listedLinksTo_.count(held) > 0;
+}
+
+std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
+  TextFingerprints::File& file = *files_[name];
+  if (grouped_[name] && fingerprints_.checkedThisPass(file)) return groupedUnder_[name];
+  startAhead();
+  const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
+  switch (outcome.kind) {
+    case FingerprintingAhead::Outcome::Kind::kUnchanged:
+      fingerprints_.recordUnchanged(file);
+      break;
+    case FingerprintingAhead::Outcome::Kind::kLoaded:
+      fingerprints_.record(file, outcome.signature, outcome.fingerprint);
+      break;
+    case FingerprintingAhead::Outcome::Kind::kFailed:
+      if (outcome.exception) std::rethrow_exception(outcome.exception);
+      throwLoadFailure(*file.name, outcome.failure);
+  }
+  regroup(name, file.fingerprint);
+  return file.fingerprint;
+}
+
+void Pass::record(std::uint32_t name, const FileSignature& signature, std::string_view text) {
+  TextFingerprints::File& file = *files_[name];
+  fingerprints_.record(file, signature, text);
+  regroup(name, file.fingerprint);
+}
+
+void Pass::regroup(std::uint32_t name, std::uint64_t fingerprint) {
+  if (grouped_[name]) {
+    if (groupedUnder_[name] == fingerprint) return;
+    Members& old = groups_[groupedUnder_[name]];
+    for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+      const auto at = std::find(old.begin(), old.end(), static_cast<std::uint32_t>(entry));
+      if (at != old.end()) old.erase(at);
+    }
+  } else {
+    ungroupedEntries_ -= survivingEntries_[name];
+  }
+  Members& group = groups_[fingerprint];
+  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+    const auto index = static_cast<std::uint32_t>(entry);
+    group.insert(std::upper_bound(group.begin(), group.end(), index), index);
+  }
+  grouped_[name] = true;
+  groupedUnder_[name] = fingerprint;
+}
+
+void Pass::dropName(std::uint32_t name) {
+  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+    if (!list_.contains(entry)) continue;
+    list_.erase(entry);
+    --survivingEntries_[name];
+    if (!grouped_[name]) --ungroupedEntries_;
+  }
+  if (const auto link = linkTargetOf_.find(name); link != linkTargetOf_.end()) {
+    const auto target = listedLinksTo_.find(link->second);
+    if (--target->second == 0) listedLinksTo_.erase(target);
+    linkTargetOf_.erase(link);
+  }
+}
+
+}  // namespace
+
+int DuplicateRemoval::runPass(PassOperations& ops) {
+  return Pass(ops, fingerprints_, deletion_).run();
+}
+
+void DuplicateRemoval::runFirstPass(PassOperations& ops) {
+  fingerprints_.clear();
+  restoreLeftovers(calls_);
+  runPass(ops);
+}
+
+void DuplicateRemoval::runSecondPass(PassOperations& ops) {
+  struct Forget {
+    TextFingerprints& fingerprints;
+    ~Forget() { fingerprints.clear(); }
+  } forget{fingerprints_};
+  while (runPass(ops) > 0) {
+  }
+}
+
+}  // namespace vesmor

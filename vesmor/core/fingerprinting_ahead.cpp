@@ -1,0 +1,83 @@
+#include "vesmor/core/fingerprinting_ahead.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "vesmor/core/text_fingerprints.h"
+
+namespace vesmor {
+
+FingerprintingAhead::FingerprintingAhead(std::vector<File> files)
+    : files_(std::move(files)),
+      outcomes_(files_.size()),
+      done_(std::make_unique<std::atomic<int>[]>(files_.size())) {
+  // The calling thread is one of them. Fewer files than threads need no more.
+  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min(threads, files_.size()) - (files_.empty() ? 0 : 1);
+  workers_.reserve(workers);
+  try {
+    for (std::size_t i = 0; i < workers; ++i) {
+      workers_.emplace_back([this](const std::stop_token& stop) { runWorker(stop); });
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the calling thread checks what is left.
+  }
+}
+
+FingerprintingAhead::~FingerprintingAhead() {
+  for (auto& worker : workers_) worker.request_stop();
+  workers_.clear();  // joins
+}
+
+void FingerprintingAhead::runWorker(const std::stop_token& stop) {
+  TextLoader loader;
+  while (!stop.stop_requested()) {
+    const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);
+    if (index >= files_.size()) return;
+    check(index, loader);
+  }
+}
+
+const FingerprintingAhead::Outcome& FingerprintingAhead::outcome(std::size_t index) {
+  // The walk has nothing else to do until it has the outcome, so it checks
+  // the next file not taken up, even one past the one it waits for.
+  while (done_[index].load(std::memory_order_acquire) == 0) {
+    const std::size_t next = next_.load(std::memory_order_relaxed) < files_.size()
+                                 ? next_.fetch_add(1, std::memory_order_relaxed)
+                                 : files_.size();
+    if (next < files_.size()) {
+      check(next, callerLoader_);
+    } else {
+      done_[index].wait(0, std::memory_order_acquire);
+    }
+  }
+  return outcomes_[index];
+}
+
+void FingerprintingAhead::check(std::size_t index, TextLoader& loader) {
+  const File& file = files_[index];
+  Outcome& outcome = outcomes_[index];
+  try {
+    if (file.fingerprinted) {
+      FileSignature now;
+      if (currentSignature(*file.name, now) && now == file.signature) {
+        outcome.kind = Outcome::Kind::kUnchanged;
+      }
+    }
+    if (outcome.kind != Outcome::Kind::kUnchanged) {
+      const std::string_view text =
+          loader.tryLoadText(*file.name, outcome.signature, outcome.failure);
+      if (!outcome.failure) {
+        outcome.kind = Outcome::Kind::kLoaded;
+        outcome.fingerprint = textFingerprint(text);
+      }
+    }
+  } catch (...) {
+    outcome.kind = Outcome::Kind::kFailed;
+    outcome.exception = std::current_exception();
+  }
+  done_[index].store(1, std::memory_order_release);
+  done_[index].notify_all();
+}
+
+}  // namespace vesmor

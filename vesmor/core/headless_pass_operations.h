@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/core/gauge_model.h"
+#include "vesmor/core/pass_operations.h"
+#include "vesmor/core/surviving_entries.h"
+
+namespace vesmor {
+
+// The passes' operations without a window: the file list, Label3, Memo1 and
+// Gauge1 kept in memory, and a record of what the passes did to them. For the
+// tests and the benchmark.
+class HeadlessPassOperations : public PassOperations {
+ public:
+  // A file list as just read: the gauge's MaxValue becomes its count, as
+  // FileListBox1Change makes it.
+  explicit HeadlessPassOperations(std::vector<std::string> names);
+
+  int fileCount() const override { return static_cast<int>(list_.size()); }
+  std::string fileName(int position) const override;
+  void fileDeleted(const std::string& name) override;
+  void setLabel3Caption(const std::string& caption) override;
+  void showReferenceFile(const std::string& name) override { memo1_ = name; }
+  void clearMemo1() override { memo1_.clear(); }
+  void clearMemo2() override { ++memo2Clears_; }
+  void setGaugeProgress(int progress) override;
+  int gaugeMaxValue() const override { return gauge_.maxValue(); }
+
+  std::vector<std::string> remainingNames() const;
+  const std::vector<std::string>& deletedNames() const { return deleted_; }
+  const std::string& label3Caption() const { return label3_; }
+  // Every caption Label3 was given, in order.
+  const std::vector<std::string>& label3History() const { return label3History_; }
+  // The file Memo1 was last asked to show, or "" once it was cleared.
+  const std::string& memo1File() const { return memo1_; }
+  int memo2Clears() const { return memo2Clears_; }
+  const toolkit::GaugeModel& gauge() const { return gauge_; }
+  // Progress after every setting of it, in order.
+  const std::vector<int>& progressHistory() const { return progressHistory_; }
+
+ private:
+  std::vector<std::string> names_;
+  SurvivingEntries list_;
+  std::unordered_map<std::string, std::vector<std::size_t>> entriesByName_;
+  std::vector<std::string> deleted_;
+  std::string label3_;
+  std::vector<std::string> label3History_;
+  std::string memo1_;
+  int memo2Clears_ = 0;
+  toolkit::GaugeModel gauge_;
+  std::vector<int> progressHistory_;
+};
+
+}  // namespace vesmor

@@ -1,0 +1,88 @@
+#include "vesmor/core/set_aside.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vesmor {
+namespace {
+
+constexpr std::string_view kPrefix = ".vesmor-";
+// The longest file name most file systems allow, in bytes.
+constexpr std::size_t kLongestName = 255;
+
+long currentProcess() {
+#ifdef _WIN32
+  static const long process = _getpid();
+#else
+  static const long process = static_cast<long>(::getpid());
+#endif
+  return process;
+}
+
+std::string privateNameFor(const std::string& name, unsigned long number, bool cut) {
+  std::string privateName(kPrefix);
+  privateName += std::to_string(currentProcess());
+  privateName += '-';
+  privateName += std::to_string(number);
+  if (!cut) return privateName + '-' + name;
+  privateName += '~';
+  const std::size_t room =
+      kLongestName > privateName.size() ? kLongestName - privateName.size() : 0;
+  return privateName + name.substr(name.size() > room ? name.size() - room : 0);
+}
+
+bool readNumber(std::string_view& text, long& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+}  // namespace
+
+SetAside setAside(FolderCalls& calls, const std::string& name) {
+  static std::atomic<unsigned long> lastNumber{0};
+  bool cut = false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string privateName = privateNameFor(name, ++lastNumber, cut);
+    const int error = calls.renameNoReplace(name, privateName);
+    if (error == 0) return {privateName, 0};
+    if (error == ENAMETOOLONG && !cut) {
+      cut = true;
+      continue;
+    }
+    if (error != EEXIST) return {{}, error};
+  }
+  return {{}, EEXIST};
+}
+
+bool putBack(FolderCalls& calls, const std::string& privateName, const std::string& name) {
+  if (calls.renameNoReplace(privateName, name) == 0) return true;
+  return calls.renameNoReplace(privateName, privateName.substr(1)) == 0;
+}
+
+std::optional<PrivateName> parsePrivateName(const std::string& privateName) {
+  std::string_view rest(privateName);
+  if (rest.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  rest.remove_prefix(kPrefix.size());
+  PrivateName parsed;
+  long number = 0;
+  if (!readNumber(rest, parsed.process) || rest.empty() || rest.front() != '-') return std::nullopt;
+  rest.remove_prefix(1);
+  if (!readNumber(rest, number) || rest.size() < 2) return std::nullopt;
+  if (rest.front() == '-') {
+    parsed.name = std::string(rest.substr(1));
+  } else if (rest.front() != '~') {
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+}  // namespace vesmor

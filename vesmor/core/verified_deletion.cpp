@@ -1,0 +1,123 @@
+#include "vesmor/core/verified_deletion.h"
+
+#include <cerrno>
+
+#include "toolkit/core/error.h"
+#include "vesmor/core/set_aside.h"
+
+namespace vesmor {
+namespace {
+
+[[noreturn]] void throwCannotDelete(const std::string& name, int errorNumber) {
+  throw toolkit::Error("Cannot delete file \"" + toolkit::fullPathForMessages(name) + "\". " +
+                       toolkit::systemErrorDescription(errorNumber));
+}
+
+#ifndef _WIN32
+// The file that was read, not written since: the rename that set it aside
+// changed its change time, nothing else.
+bool sameUnchangedFile(const toolkit::FileStatus& now, const toolkit::FileStatus& read) {
+  return now.sameFileAs(read) && now.size == read.size && now.modifiedNs == read.modifiedNs &&
+         now.mode == read.mode;
+}
+#endif
+
+}  // namespace
+
+void VerifiedDeletion::throwIfReleaseFailed() {
+  if (const auto failure = release_.takeFailure()) {
+    throwCannotDelete(failure->name, failure->errorNumber);
+  }
+}
+
+void VerifiedDeletion::finish() {
+  release_.wait();
+  throwIfReleaseFailed();
+}
+
+void VerifiedDeletion::abandon() noexcept {
+  release_.wait();
+  release_.takeFailure();
+}
+
+DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
+                                                   const std::string& candidate,
+                                                   VerifiedTexts& seen,
+                                                   const PointedTo& pointedTo) {
+  throwIfReleaseFailed();
+  LoadFailure failure;
+  // Unchecked: takeOut() checks the kept file's name after the candidate left.
+  seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
+  if (failure) throwLoadFailure(reference, failure);
+  seen.candidateText =
+      candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
+  const FileSignature& kept = seen.referenceSignature;
+  const FileSignature& copy = seen.candidateSignature;
+  DeletionOutcome outcome = DeletionOutcome::kTextsDiffer;
+  if (seen.referenceText == seen.candidateText) {
+    const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink() && !copy.nameIsLink()) ||
+                         isReadOnly(candidate, copy) || pointedTo(copy);
+    outcome = refused ? DeletionOutcome::kRefused : takeOut(reference, candidate, seen);
+  }
+  candidateLoader_.closeKeptFile();
+  return outcome;
+}
+
+#ifdef _WIN32
+// There the candidate goes at once by name, with the system's own deletion:
+// the set-aside below needs POSIX renames and descriptors.
+DeletionOutcome VerifiedDeletion::takeOut(const std::string& /*reference*/,
+                                          const std::string& candidate,
+                                          const VerifiedTexts& /*seen*/) {
+  const int error = calls_.remove(candidate);
+  if (error == ENOENT) return DeletionOutcome::kRefused;
+  if (error != 0) throwCannotDelete(candidate, error);
+  return DeletionOutcome::kDeleted;
+}
+#else
+// Reading, comparing and removing by name leave a gap in which another
+// program may put a new file under the candidate's name (an editor or a sync
+// client saves by renaming a fresh file over the old one), or change the kept
+// file. So the candidate is first set aside under a private name: what moved
+// is then checked to be the very file that was read, and the kept file to be
+// unchanged; only then is it freed, and otherwise it gets its name back.
+DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
+                                          const std::string& candidate, const VerifiedTexts& seen) {
+  const FileSignature& read = seen.candidateSignature;
+  if (!read.nameIsLink()) {
+    // Written since it was read? Its change time tells, until the rename
+    // below changes it.
+    toolkit::FileStatus now;
+    if (!toolkit::statusOfDescriptor(candidateLoader_.keptDescriptor(), now) || now != read.file) {
+      return DeletionOutcome::kRefused;
+    }
+  }
+  // Closed now: the last close of a deleted file frees its blocks, which may
+  // wait for the disk (see BackgroundRelease).
+  candidateLoader_.closeKeptFile();
+  const SetAside aside = setAside(calls_, candidate);
+  if (aside.errorNumber == ENOENT) return DeletionOutcome::kRefused;  // gone meanwhile
+  if (aside.errorNumber != 0) throwCannotDelete(candidate, aside.errorNumber);
+
+  toolkit::FileStatus moved;
+  bool same = toolkit::statusOfName(aside.privateName, false, moved);
+  if (same && read.nameIsLink()) {
+    // A link goes alone; its target stays, whatever it holds.
+    same = toolkit::isLinkStatus(moved) && read.nameHolds(moved);
+  } else if (same) {
+    same = sameUnchangedFile(moved, read.file);
+  }
+  FileSignature keptNow;
+  const bool keptUnchanged =
+      currentSignature(reference, keptNow) && keptNow == seen.referenceSignature;
+  if (!keptUnchanged) referenceLoader_.closeKeptFile();  // the next deletion opens it anew
+  if (!same || !keptUnchanged) {
+    putBack(calls_, aside.privateName, candidate);
+    return DeletionOutcome::kRefused;
+  }
+  release_.release(aside.privateName, candidate, moved);
+  return DeletionOutcome::kDeleted;
+}
+#endif
+
+}  // namespace vesmor

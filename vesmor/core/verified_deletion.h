@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vesmor/core/background_release.h"
+#include "vesmor/core/file_signature.h"
+#include "vesmor/core/folder_calls.h"
+#include "vesmor/core/text_loader.h"
+
+namespace vesmor {
+
+enum class DeletionOutcome {
+  kDeleted,
+  kTextsDiffer,  // the files no longer hold the same text: nothing was done
+  kRefused,      // same text, but the candidate stays: see deleteIfSameText
+};
+
+// What both files held when the deletion was decided, for whoever keeps
+// fingerprints of them.
+struct VerifiedTexts {
+  FileSignature referenceSignature;
+  std::string_view referenceText;
+  FileSignature candidateSignature;
+  std::string_view candidateText;
+};
+
+// Deletes a candidate file that holds the same text as the reference file (the
+// kept one), so that no text is ever lost, also while other programs change
+// the folder.
+class VerifiedDeletion {
+ public:
+  explicit VerifiedDeletion(FolderCalls& calls) : calls_(calls), release_(calls) {}
+
+  // Whether a listed symbolic link points to the file or link this signature
+  // names; such a file is not deleted while the link is listed.
+  using PointedTo = std::function<bool(const FileSignature&)>;
+
+  // Loads both files right now and deletes the candidate when they hold the
+  // same text. The candidate stays, silently (kRefused), when it is the
+  // reference file itself under another name (a symlink or hard link, either
+  // way round), when it is read-only, when it is a regular file and the
+  // reference a symbolic link (a link never stands in for a real file), when
+  // a listed link points to it, and when either file turns out to have changed
+  // while it went. Throws toolkit::Error as TextLoader does when either file
+  // cannot be loaded, and "Cannot delete file "<full path>". <system
+  // description>" when the system refuses to take the candidate out of the
+  // folder, or refused to free an earlier one (see BackgroundRelease).
+  //
+  // The texts in `seen` stay valid until the next call. The reference file is
+  // kept open, as it is often loaded again for the next deletion, until
+  // endOfTurn().
+  DeletionOutcome deleteIfSameText(const std::string& reference, const std::string& candidate,
+                                   VerifiedTexts& seen, const PointedTo& pointedTo);
+
+  void endOfTurn() { referenceLoader_.closeKeptFile(); }
+
+  // Waits until every deleted file is freed; then throws as deleteIfSameText
+  // does when the system refused to free one (it then has its name back).
+  void finish();
+  // The same without the error, for a pass that ends by another one.
+  void abandon() noexcept;
+
+ private:
+  DeletionOutcome takeOut(const std::string& reference, const std::string& candidate,
+                          const VerifiedTexts& seen);
+  void throwIfReleaseFailed();
+
+  FolderCalls& calls_;
+  TextLoader referenceLoader_;
+  TextLoader candidateLoader_;
+  BackgroundRelease release_;
+};
+
+}  // namespace vesmor
