@@ -35,6 +35,7 @@
 #include "quillet/core/main_window_operations.h"
 #include "quillet/core/output_folder.h"
 #include "quillet/core/text_view.h"
+#include "testing/quillet/recording_window.h"
 #include "toolkit/core/file_list_reader.h"
 #include "toolkit/core/message_boxes.h"
 
@@ -118,41 +119,20 @@ int generate(int files, const std::filesystem::path& folder, bool large) {
   return 0;
 }
 
-// The window as the benchmark's user: never saves, always goes on.
-class HeadlessWindow : public quillet::MainWindowOperations, public toolkit::MessageBoxes {
- public:
-  explicit HeadlessWindow(std::vector<std::string> files, std::string expression)
-      : files_(std::move(files)), expression_(std::move(expression)) {}
-
-  quillet::TextView& memo1() override { return view_; }
-  toolkit::MessageBoxes& boxes() override { return *this; }
-  void showView() override {}
-  void showHit(std::size_t, std::size_t, std::size_t) override {}
-  void setLabel4Caption(const std::string&) override {}
-  void setLabel6Caption(const std::string&) override {}
-  void setGaugeMaxValue(int) override {}
-  void setGaugeProgress(int) override {}
-  void focusEdit1() override {}
-  std::string edit1Text() override { return expression_; }
-  int fileListCount() override { return static_cast<int>(files_.size()); }
-  std::string fileListItem(int index) override {
-    return files_.at(static_cast<std::size_t>(index));
-  }
-  std::string fileListCurrentPath() override { return {}; }
-
-  int messageBox(const std::string& text, const std::string& caption, int) override {
+// The window as the benchmark's user: never saves, always goes on, keeps no
+// log.
+void actAsBenchmarkUser(RecordingWindow& window, std::vector<std::string> files,
+                        std::string expression) {
+  window.files = std::move(files);
+  window.edit1 = std::move(expression);
+  window.logEvents = false;
+  window.answerBox = [](const std::string& text, const std::string& caption, int) {
     if (text == " Znalezc nastepne ?") return toolkit::kResultYes;
     if (text == " Zapisac plik w innym katalogu ?") return toolkit::kResultNo;
     std::cerr << "box: " << text << " (" << caption << ")\n";
     return toolkit::kResultOk;
-  }
-  void informationBox(const std::string&) override {}
-
- private:
-  quillet::TextView view_;
-  std::vector<std::string> files_;
-  std::string expression_;
-};
+  };
+}
 
 // Runs grep with its output drained through a pipe, so that it does all its
 // work (grep skips work when it writes to /dev/null). Adds the counts grep
@@ -222,7 +202,8 @@ SearchCounts searchOnce(const std::string& expression, const std::filesystem::pa
   SearchCounts counts;
   std::string lastName;
   std::size_t lastLine = 0;
-  HeadlessWindow window(toolkit::readFileList(folder, "*.txt"), expression);
+  RecordingWindow window;
+  actAsBenchmarkUser(window, toolkit::readFileList(folder, "*.txt"), expression);
   quillet::searchFolder(
       window, quillet::outputFolderPath(), [&](const quillet::FolderSearchHit& hit) {
         if (!printing) return;

@@ -38,9 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/file_list_reader.h"
 #include "vesmor/core/duplicate_removal.h"
-#include "vesmor/core/headless_pass_operations.h"
 #include "vesmor/core/text_loader.h"
 
 extern char** environ;
@@ -194,7 +194,7 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
     readOnce = millisecondsSince(readStart);
   }
 
-  vesmor::HeadlessPassOperations ops(names);
+  vesmor::PassRecorder ops(names);
   vesmor::DuplicateRemoval removal;
   const auto passStart = Clock::now();
   removal.runFirstPass(ops);

@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/file_list_reader.h"
 #include "toolkit/widgets/application.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
 #include "vesmor/core/duplicate_removal.h"
-#include "vesmor/core/headless_pass_operations.h"
 #include "vesmor/window/about_box.h"
 #include "vesmor/window/main_form.h"
 
@@ -125,7 +125,7 @@ Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessage
 // The same passes without a window; returns how long they took.
 double passesWithoutWindow(const std::filesystem::path& folder) {
   const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
-  vesmor::HeadlessPassOperations ops(names);
+  vesmor::PassRecorder ops(names);
   vesmor::DuplicateRemoval removal;
   const auto start = Clock::now();
   removal.runFirstPass(ops);

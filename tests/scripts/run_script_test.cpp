@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 
 namespace fs = std::filesystem;
 

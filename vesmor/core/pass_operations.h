@@ -6,7 +6,7 @@ namespace vesmor {
 
 // What a duplicate removal pass does to the window, so that the passes run
 // with or without one. The main window binds these to FileListBox1, Label3,
-// Memo1, Memo2 and Gauge1; HeadlessPassOperations keeps them in memory.
+// Memo1, Memo2 and Gauge1; PassRecorder keeps them in memory.
 class PassOperations {
  public:
   virtual ~PassOperations() = default;

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/quillet/core/recording_window.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/unwritten_fifo.h"
+#include "testing/core/temp_folder.h"
+#include "testing/core/unwritten_fifo.h"
+#include "testing/quillet/recording_window.h"
 #include "toolkit/core/whole_file.h"
 
 using Events = std::vector<std::string>;

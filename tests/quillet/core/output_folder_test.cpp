@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 
 namespace {
 

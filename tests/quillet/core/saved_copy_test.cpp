@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/whole_file.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
 
 using namespace std::string_literals;

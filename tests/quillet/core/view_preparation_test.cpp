@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/quillet/core/recording_window.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/unwritten_fifo.h"
+#include "testing/core/temp_folder.h"
+#include "testing/core/unwritten_fifo.h"
+#include "testing/quillet/recording_window.h"
 
 using namespace std::string_literals;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "quillet/core/view_preparation.h"
-#include "tests/quillet/core/recording_window.h"
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
+#include "testing/quillet/recording_window.h"
 #include "toolkit/core/whole_file.h"
 
 using namespace std::string_literals;

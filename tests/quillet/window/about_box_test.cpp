@@ -1,6 +1,6 @@
 // The About dialog, shown from the main window's About button.
+#include "testing/widgets/modal_driver.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
-#include "toolkit/widgets/modal_driver.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <optional>
 
+#include "testing/widgets/modal_driver.h"
+#include "testing/widgets/run_until_ended.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
-#include "toolkit/widgets/modal_driver.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -429,24 +431,13 @@ TEST_F(DriveTest, ADriveThatCannotBeReadIsReportedAndChangesNothingElse) {
   EXPECT_EQ(window.Gauge1->maxValue(), 100);
 }
 
-// Runs the program's message loop with the window until it ends; a loop that
-// does not end within two seconds is ended with exit code 1.
-int runUntilEnded(TForm1& window, std::function<void()> action) {
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  giveUp.start(2000);
-  QTimer::singleShot(0, std::move(action));
-  return toolkit::Application::run(window);
-}
-
 TEST_F(MainWindowTest, EscEndsTheProgramWhereverTheFocusIs) {
   TForm1& window = start();
   for (QWidget* control : std::initializer_list<QWidget*>{
            window.FileListBox1, window.DirectoryListBox1, window.DriveComboBox1, window.Memo1,
            window.edit1, window.Button1, window.Button2, window.BitBtn2, window.FilterComboBox1}) {
     SCOPED_TRACE(control->objectName().toStdString());
-    const int exitCode = runUntilEnded(window, [control] {
+    const std::optional<int> exitCode = toolkit::runUntilEnded(window, [control] {
       control->setFocus();
       QTest::keyClick(control, Qt::Key_Escape);
     });
@@ -457,8 +448,10 @@ TEST_F(MainWindowTest, EscEndsTheProgramWhereverTheFocusIs) {
 
 TEST_F(MainWindowTest, TheExitButtonAndTheCloseBoxEndTheProgram) {
   TForm1& window = start();
-  EXPECT_EQ(runUntilEnded(window, [&] { QTest::mouseClick(window.BitBtn1, Qt::LeftButton); }), 0);
-  EXPECT_EQ(runUntilEnded(window, [&] { window.close(); }), 0);
+  EXPECT_EQ(
+      toolkit::runUntilEnded(window, [&] { QTest::mouseClick(window.BitBtn1, Qt::LeftButton); }),
+      0);
+  EXPECT_EQ(toolkit::runUntilEnded(window, [&] { window.close(); }), 0);
   EXPECT_TRUE(calls().empty());
 }
 

@@ -13,10 +13,10 @@
 
 #include "quillet/window/about_box.h"
 #include "quillet/window/main_form.h"
-#include "tests/support/fixed_sample_folder.h"
+#include "testing/core/fixed_sample_folder.h"
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/widgets/render_to_png.h"
 #include "toolkit/widgets/application.h"
-#include "toolkit/widgets/render_to_png.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
 
 namespace fs = std::filesystem;
 

@@ -6,39 +6,22 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "quillet/window/about_box.h"
 #include "quillet/window/main_form.h"
-#include "tests/support/item_view_input.h"
-#include "tests/support/temp_folder.h"
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/core/temp_folder.h"
+#include "testing/widgets/item_view_input.h"
 #include "toolkit/core/message_boxes.h"
 #include "toolkit/widgets/application.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
 
 using Call = toolkit::ScriptedMessageBoxes::Call;
 using Calls = std::vector<Call>;
 inline constexpr auto kMessage = toolkit::ScriptedMessageBoxes::Kind::Message;
 inline constexpr auto kInformation = toolkit::ScriptedMessageBoxes::Kind::Information;
-
-// Scripted boxes that let a test look at the windows while a box is up.
-class WatchedBoxes : public toolkit::MessageBoxes {
- public:
-  toolkit::ScriptedMessageBoxes scripted;
-  std::function<void()> whileShown;
-
-  int messageBox(const std::string& text, const std::string& caption, int flags) override {
-    if (whileShown) whileShown();
-    return scripted.messageBox(text, caption, flags);
-  }
-  void informationBox(const std::string& text) override {
-    if (whileShown) whileShown();
-    scripted.informationBox(text);
-  }
-};
 
 // Quillet started as /usr/bin/Quillet in a folder of its own, its saved
 // copies going to a "sprawdzone" folder inside another temporary folder.
@@ -64,8 +47,8 @@ class QuilletWindowTest : public testing::Test {
 
   std::filesystem::path outputFolder() const { return home.path() / "sprawdzone"; }
 
-  const Calls& calls() const { return boxes.scripted.calls(); }
-  void answer(int result) { boxes.scripted.answer(result); }
+  const Calls& calls() const { return boxes.calls(); }
+  void answer(int result) { boxes.answer(result); }
 
   TempFolder startFolder;
   TempFolder home;
@@ -73,7 +56,7 @@ class QuilletWindowTest : public testing::Test {
   char* argv_[2] = {program_, nullptr};
   int argc_ = 1;
   toolkit::Application application{argc_, argv_};
-  WatchedBoxes boxes;
+  toolkit::ScriptedMessageBoxes boxes;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TAboutBox> about;
 };

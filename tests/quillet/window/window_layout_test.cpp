@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "testing/widgets/render_to_png.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
 #include "toolkit/widgets/program_font.h"
-#include "toolkit/widgets/render_to_png.h"
 #include "toolkit/widgets/text_overflows.h"
 
 namespace {

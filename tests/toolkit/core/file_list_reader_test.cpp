@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
 
 namespace fs = std::filesystem;

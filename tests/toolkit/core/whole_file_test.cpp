@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/support/temp_folder.h"
-#include "tests/support/unwritten_fifo.h"
+#include "testing/core/temp_folder.h"
+#include "testing/core/unwritten_fifo.h"
 #include "toolkit/core/error.h"
 
 TEST(ReadWholeFile, ReturnsEveryByteIncludingNul) {

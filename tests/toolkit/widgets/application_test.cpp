@@ -12,11 +12,11 @@
 #include <functional>
 #include <stdexcept>
 
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/widgets/modal_driver.h"
 #include "toolkit/core/error.h"
 #include "toolkit/widgets/form.h"
-#include "toolkit/widgets/modal_driver.h"
 #include "toolkit/widgets/program_font.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
 
 namespace toolkit {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/item_view_input.h"
+#include "testing/widgets/item_view_input.h"
 #include "toolkit/core/guarded.h"
 #include "toolkit/widgets/event_handler.h"
 

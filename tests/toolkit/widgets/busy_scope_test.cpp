@@ -7,11 +7,11 @@
 #include <QTest>
 #include <thread>
 
-#include "tests/support/paint_counter.h"
+#include "testing/widgets/modal_driver.h"
+#include "testing/widgets/paint_counter.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/form.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/modal_driver.h"
 #include "toolkit/widgets/qt_message_boxes.h"
 #include "toolkit/widgets/window_layout.h"
 

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
+#include "testing/widgets/modal_driver.h"
 #include "toolkit/widgets/button.h"
-#include "toolkit/widgets/modal_driver.h"
 #include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/error.h"
 #include "toolkit/widgets/directory_list_box.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include "tests/support/paint_counter.h"
+#include "testing/widgets/paint_counter.h"
 #include "toolkit/core/error.h"
 
 namespace toolkit {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "toolkit/widgets/modal_driver.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/widgets/modal_driver.h"
 
 namespace toolkit {
 namespace {

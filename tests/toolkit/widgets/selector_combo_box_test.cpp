@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "tests/support/temp_folder.h"
-#include "tests/support/wheel_input.h"
+#include "testing/core/temp_folder.h"
+#include "testing/widgets/wheel_input.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/widgets/drive_combo_box.h"
 #include "toolkit/widgets/filter_combo_box.h"

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/file_list_reader.h"
 #include "vesmor/core/duplicate_removal.h"
-#include "vesmor/core/headless_pass_operations.h"
 
 // What a click on Button1 did: the window's Button1Click runs the first pass
 // and then clicks Button2, whose handler runs the second (and any further)
@@ -18,7 +18,7 @@ struct Button1Click {
   std::string error;
 };
 
-inline Button1Click clickButton1(vesmor::HeadlessPassOperations& ops,
+inline Button1Click clickButton1(vesmor::PassRecorder& ops,
                                  vesmor::FolderCalls& calls = vesmor::systemFolderCalls()) {
   vesmor::DuplicateRemoval removal(calls);
   Button1Click click;

@@ -11,7 +11,7 @@
 #include <random>
 #include <set>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "toolkit/core/gauge_model.h"
 #include "toolkit/core/whole_file.h"
@@ -151,7 +151,7 @@ TEST(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
     const Names expectedFirstPass = expected.deleted;
     modelPass(modelList, gauge, expected);
 
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(ours.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(ours.path(), "*.txt"));
     const Button1Click click = clickButton1(ops);
     ASSERT_EQ(click.error, "");
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "tests/support/temp_folder.h"
-#include "tests/support/unwritten_fifo.h"
+#include "testing/core/temp_folder.h"
+#include "testing/core/unwritten_fifo.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "toolkit/core/whole_file.h"
 
@@ -163,7 +163,7 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     TempFolder folder;
-    vesmor::HeadlessPassOperations ops(prepare(folder, c.files, c.mask));
+    vesmor::PassRecorder ops(prepare(folder, c.files, c.mask));
     ops.setLabel3Caption("...");
     ops.showReferenceFile("preview.txt");
     const auto history = ops.progressHistory().size();
@@ -195,15 +195,13 @@ namespace {
 
 // Does something to the folder when Label3 shows a given caption, as another
 // program might while the passes run.
-class ActingOnLabel3 : public vesmor::HeadlessPassOperations {
+class ActingOnLabel3 : public vesmor::PassRecorder {
  public:
   ActingOnLabel3(Names names, std::string caption, std::function<void()> action)
-      : HeadlessPassOperations(std::move(names)),
-        caption_(std::move(caption)),
-        action_(std::move(action)) {}
+      : PassRecorder(std::move(names)), caption_(std::move(caption)), action_(std::move(action)) {}
 
   void setLabel3Caption(const std::string& caption) override {
-    HeadlessPassOperations::setLabel3Caption(caption);
+    PassRecorder::setLabel3Caption(caption);
     if (caption == caption_) action_();
   }
 
@@ -296,7 +294,7 @@ TEST(DuplicateRemoval, FileGoneDeepInTheListFailsWhereTheWalkReachesIt) {
       if (name == c.gone) files.back().text.reset();
       if (copy && i > 0) sameText.push_back(name);
     }
-    vesmor::HeadlessPassOperations ops(prepare(folder, files));
+    vesmor::PassRecorder ops(prepare(folder, files));
 
     const Button1Click click = clickButton1(ops);
 
@@ -346,7 +344,7 @@ TEST(DuplicateRemoval, KeepsLinksToTheSameFile) {
   folder.write("p.txt", kTextB);
   fs::create_hard_link(folder.path() / "p.txt", folder.path() / "q.txt");
 
-  vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
   ASSERT_EQ(ops.remainingNames(), (Names{"a.txt", "m.txt", "p.txt", "q.txt", "z.txt"}));
   const Button1Click click = clickButton1(ops);
 
@@ -364,7 +362,7 @@ TEST(DuplicateRemoval, NamesThatAreNotUtf8) {
   folder.write(second, "Ala ma kota\nkot ma Ale");
   folder.write("c.txt", kTextB);
 
-  vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
   const Button1Click click = clickButton1(ops);
 
   EXPECT_EQ(click.error, "");
@@ -388,7 +386,7 @@ TEST(DuplicateRemoval, TextBeyondTheViewsCapacityEndsThePass) {
   fs::resize_file(big, toolkit::kTextViewCapacity + 1);  // sparse: nothing is written
   folder.write("c.txt", kTextA);
 
-  vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
   const Button1Click click = clickButton1(ops);
 
   EXPECT_EQ(click.error, "Text exceeds memo capacity");
@@ -444,7 +442,7 @@ TEST(DuplicateRemoval, SymbolicLinks) {
     for (const auto& link : c.links) {
       fs::create_symlink(link.target, top.path() / "here" / link.name);
     }
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(top.path() / "here", "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(top.path() / "here", "*.txt"));
 
     const Button1Click click = clickButton1(ops);
 
@@ -472,7 +470,7 @@ TEST(DuplicateRemoval, ANamedPipeFailsAtOnce) {
     folder.write("a.txt", kTextA);
     folder.write("b.txt", kTextA);
     folder.write("c.txt", kTextB);
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     fs::remove(folder.path() / pipe);
     const UnwrittenFifo fifo(folder.path() / pipe);
 

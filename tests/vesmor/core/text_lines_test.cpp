@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
 
 using Lines = std::vector<std::string>;
@@ -74,7 +74,7 @@ TEST(TextLines, ComparisonOfTwoFiles) {
     TempFolder folder;
     folder.write("a.txt", c.a);
     folder.write("b.txt", c.b);
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     const Button1Click click = clickButton1(ops);
     EXPECT_EQ(click.error, "");
     EXPECT_EQ(click.deletedByFirstPass, c.same ? Lines{"b.txt"} : Lines{});

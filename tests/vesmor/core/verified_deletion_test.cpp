@@ -20,7 +20,7 @@
 #include <set>
 #include <thread>
 
-#include "tests/support/temp_folder.h"
+#include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
 
 namespace fs = std::filesystem;
@@ -165,7 +165,7 @@ TEST(VerifiedDeletion, FilesReplacedBetweenComparisonAndDeletion) {
     calls.afterRename = [&](const std::string& from, const std::string& to) {
       if (from == "b.txt" && isPrivate(to) && aside++ == 0 && c.whenAside) c.whenAside(folder, to);
     };
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
     const Button1Click click = clickButton1(ops, calls);
 
@@ -241,7 +241,7 @@ TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
   int clicks = 0;
   std::size_t deletions = 0;
   while (!done) {
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     clickButton1(ops);  // a listed file may vanish under it: that error is no loss
     deletions += ops.deletedNames().size();
     ++clicks;
@@ -249,7 +249,7 @@ TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
   otherProgram.join();
   ASSERT_EQ(racerError, "");
   {
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     EXPECT_EQ(clickButton1(ops).error, "");
     deletions += ops.deletedNames().size();
   }
@@ -293,7 +293,7 @@ TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
       return from == "b.txt" && isPrivate(to) ? c.setAsideError : 0;
     };
     calls.onRemove = [&](const std::string&) { return c.freeingError; };
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     const auto progressBefore = ops.progressHistory().size();
 
     const Button1Click click = clickButton1(ops, calls);
@@ -349,7 +349,7 @@ TEST(VerifiedDeletion, FilesLeftAsideByAnEndedProcessComeBack) {
     TempFolder folder;
     folder.write("a.txt", kText);
     for (const auto& [name, bytes] : c.before) folder.write(name, bytes);
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
     EXPECT_EQ(clickButton1(ops).error, "");
 
@@ -379,7 +379,7 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
           name.compare(name.size() - refused.size() - 1, std::string::npos, "-" + refused) == 0;
       return fails ? EIO : 0;
     };
-    vesmor::HeadlessPassOperations ops(toolkit::readFileList(folder.path(), "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     vesmor::DuplicateRemoval removal(calls);
     std::string error;
 

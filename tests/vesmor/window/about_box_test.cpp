@@ -1,8 +1,8 @@
 #include "vesmor/window/about_box.h"
 
+#include "testing/widgets/modal_driver.h"
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/dialog.h"
-#include "toolkit/widgets/modal_driver.h"
 
 namespace {
 

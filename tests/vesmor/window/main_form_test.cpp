@@ -9,7 +9,8 @@
 #include <map>
 #include <thread>
 
-#include "tests/support/wheel_input.h"
+#include "testing/widgets/run_until_ended.h"
+#include "testing/widgets/wheel_input.h"
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/busy_scope.h"
 
@@ -406,35 +407,22 @@ TEST_F(Button1Test, AReferenceFileThatVanishedEndsTheClickWithItsNameShown) {
 
 // --- ending the program ---------------------------------------------------
 
-// Runs the program's message loop until something ends it; false when it
-// had to be stopped after five seconds.
-bool runUntilEnded(TForm1& form, std::function<void()> action) {
-  bool stopped = false;
-  QTimer::singleShot(0, &form, std::move(action));
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    stopped = true;
-    QCoreApplication::exit(1);
-  });
-  guard.start(5000);
-  const int code = toolkit::Application::run(form);
-  return code == 0 && !stopped;
-}
-
 TEST_F(MainFormTest, EscTheExitButtonAndTheCloseBoxEndTheProgram) {
   folder.write("a.txt", "a");
   start(false);
   for (QWidget* focus : std::initializer_list<QWidget*>{form->FileListBox1, form->DirectoryListBox1,
                                                         form->DriveComboBox1, form->FilterComboBox1,
                                                         form->Memo1, form->Button1}) {
-    EXPECT_TRUE(runUntilEnded(*form, [focus] { QTest::keyClick(focus, Qt::Key_Escape); }))
+    EXPECT_EQ(toolkit::runUntilEnded(*form, [focus] { QTest::keyClick(focus, Qt::Key_Escape); }), 0)
         << focus->objectName().toStdString();
   }
-  EXPECT_TRUE(
-      runUntilEnded(*form, [this] { QTest::keyClick(form->BitBtn1, Qt::Key_K, Qt::AltModifier); }));
-  EXPECT_TRUE(runUntilEnded(*form, [this] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }));
-  EXPECT_TRUE(runUntilEnded(*form, [this] { form->close(); }));
+  EXPECT_EQ(toolkit::runUntilEnded(
+                *form, [this] { QTest::keyClick(form->BitBtn1, Qt::Key_K, Qt::AltModifier); }),
+            0);
+  EXPECT_EQ(
+      toolkit::runUntilEnded(*form, [this] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }),
+      0);
+  EXPECT_EQ(toolkit::runUntilEnded(*form, [this] { form->close(); }), 0);
   EXPECT_TRUE(boxes.calls().empty());
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/item_view_input.h"
-#include "tests/support/temp_folder.h"
+#include "testing/core/scripted_message_boxes.h"
+#include "testing/core/temp_folder.h"
+#include "testing/widgets/item_view_input.h"
 #include "toolkit/widgets/application.h"
-#include "toolkit/widgets/scripted_message_boxes.h"
 #include "vesmor/window/about_box.h"
 #include "vesmor/window/main_form.h"
 

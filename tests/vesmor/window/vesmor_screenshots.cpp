@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/fixed_sample_folder.h"
+#include "testing/core/fixed_sample_folder.h"
+#include "testing/widgets/render_to_png.h"
 #include "toolkit/widgets/application.h"
-#include "toolkit/widgets/render_to_png.h"
 #include "vesmor/window/about_box.h"
 #include "vesmor/window/main_form.h"
 

@@ -13,11 +13,11 @@ namespace vesmor {
 // The passes' operations without a window: the file list, Label3, Memo1 and
 // Gauge1 kept in memory, and a record of what the passes did to them. For the
 // tests and the benchmark.
-class HeadlessPassOperations : public PassOperations {
+class PassRecorder : public PassOperations {
  public:
   // A file list as just read: the gauge's MaxValue becomes its count, as
   // FileListBox1Change makes it.
-  explicit HeadlessPassOperations(std::vector<std::string> names);
+  explicit PassRecorder(std::vector<std::string> names);
 
   int fileCount() const override { return static_cast<int>(list_.size()); }
   std::string fileName(int position) const override;

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/modal_driver.h"
+#include "testing/widgets/modal_driver.h"
 
 #include <QApplication>
 #include <QPointer>

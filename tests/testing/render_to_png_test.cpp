@@ -1,4 +1,4 @@
-#include "toolkit/widgets/render_to_png.h"
+#include "testing/widgets/render_to_png.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace toolkit {
 
 // Message boxes that show nothing: every call is recorded and answered from a
-// queue, for tests and headless runs.
+// queue, for tests and runs without a window.
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
   enum class Kind { Message, Information };
@@ -30,6 +31,9 @@ class ScriptedMessageBoxes : public MessageBoxes {
   // and No buttons and OK for any other.
   int messageBox(const std::string& text, const std::string& caption, int flags) override;
   void informationBox(const std::string& text) override;
+
+  // Runs as each box comes up, while the windows are as the box finds them.
+  std::function<void()> whileShown;
 
   const std::vector<Call>& calls() const { return calls_; }
   void clear() { calls_.clear(); }

@@ -1,8 +1,8 @@
-#include "vesmor/core/headless_pass_operations.h"
+#include "testing/vesmor/pass_recorder.h"
 
 namespace vesmor {
 
-HeadlessPassOperations::HeadlessPassOperations(std::vector<std::string> names)
+PassRecorder::PassRecorder(std::vector<std::string> names)
     : names_(std::move(names)), list_(names_.size()) {
   for (std::size_t entry = 0; entry < names_.size(); ++entry) {
     entriesByName_[names_[entry]].push_back(entry);
@@ -10,11 +10,11 @@ HeadlessPassOperations::HeadlessPassOperations(std::vector<std::string> names)
   gauge_.setMaxValue(static_cast<int>(list_.size()));
 }
 
-std::string HeadlessPassOperations::fileName(int position) const {
+std::string PassRecorder::fileName(int position) const {
   return names_[list_.indexAt(static_cast<std::size_t>(position))];
 }
 
-void HeadlessPassOperations::fileDeleted(const std::string& name) {
+void PassRecorder::fileDeleted(const std::string& name) {
   deleted_.push_back(name);
   if (const auto it = entriesByName_.find(name); it != entriesByName_.end()) {
     for (const std::size_t entry : it->second) list_.erase(entry);
@@ -22,17 +22,17 @@ void HeadlessPassOperations::fileDeleted(const std::string& name) {
   gauge_.setMaxValue(static_cast<int>(list_.size()));
 }
 
-void HeadlessPassOperations::setLabel3Caption(const std::string& caption) {
+void PassRecorder::setLabel3Caption(const std::string& caption) {
   label3_ = caption;
   label3History_.push_back(caption);
 }
 
-void HeadlessPassOperations::setGaugeProgress(int progress) {
+void PassRecorder::setGaugeProgress(int progress) {
   gauge_.setProgress(progress);
   progressHistory_.push_back(gauge_.progress());
 }
 
-std::vector<std::string> HeadlessPassOperations::remainingNames() const {
+std::vector<std::string> PassRecorder::remainingNames() const {
   std::vector<std::string> remaining;
   for (std::size_t entry = 0; entry < names_.size(); ++entry) {
     if (list_.contains(entry)) remaining.push_back(names_[entry]);
