@@ -36,7 +36,7 @@
 #include "quillet/core/output_folder.h"
 #include "quillet/core/text_view.h"
 #include "testing/quillet/recording_window.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/core/message_boxes.h"
 
 namespace {

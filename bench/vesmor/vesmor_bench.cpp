@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "testing/vesmor/pass_recorder.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/text_loader.h"
 

@@ -28,7 +28,7 @@
 
 #include "testing/core/scripted_message_boxes.h"
 #include "testing/vesmor/pass_recorder.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/widgets/application.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/window/about_box.h"

@@ -5,13 +5,10 @@
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
+#include "toolkit/core/folder_tree.h"
 #include "toolkit/core/guarded.h"
 #include "toolkit/widgets/browser_item_delegate.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -26,44 +23,6 @@ QString folderText(const fs::path& path) {
 #else
   return displayText(path.native());
 #endif
-}
-
-std::string nameBytes(const fs::path& path) {
-#ifdef _WIN32
-  return path.filename().string();
-#else
-  return path.filename().native();
-#endif
-}
-
-bool isListedFolder(const fs::directory_entry& entry, const std::string& name) {
-  std::error_code error;
-  if (!entry.is_directory(error) || isHiddenName(name)) return false;
-#ifdef _WIN32
-  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) return false;
-#endif
-  return true;
-}
-
-// Names of the folder's visible sub-folders in the file list's order.
-std::vector<std::string> subFolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = nameBytes(it->path());
-    if (isListedFolder(*it, name)) names.push_back(std::move(name));
-  }
-  if (error) throw Error(ioErrorText(error.value()));
-  sortFileNames(names);
-  return names;
-}
-
-fs::path currentFolder() {
-  std::error_code error;
-  const fs::path folder = fs::current_path(error);
-  return error ? fs::path("/") : folder;
 }
 
 }  // namespace
@@ -156,25 +115,15 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
 TDirectoryListBox::Listing TDirectoryListBox::listingOf(const fs::path& folder,
                                                         const fs::path& drive,
                                                         bool withSubFolders) const {
+  FolderTree tree = folderTreeOf(folder, drive, withSubFolders);
   Listing listing;
   listing.drive = drive;
   listing.folder = folder;
-  listing.entries.push_back({folderText(drive), drive, 0, true});
-  fs::path level = drive;
-  if (folder != drive) {
-    for (const auto& part : folder.lexically_relative(drive)) {
-      level /= part;
-      listing.entries.push_back(
-          {displayText(nameBytes(level)), level, int(listing.entries.size()), true});
-    }
+  for (auto& entry : tree.entries) {
+    const QString text = entry.level == 0 ? folderText(entry.folder) : displayText(entry.name);
+    listing.entries.push_back({text, std::move(entry.folder), entry.level, entry.open});
   }
-  listing.folderRow = int(listing.entries.size()) - 1;
-  if (withSubFolders) {
-    const int subLevel = int(listing.entries.size());
-    for (const auto& name : subFolderNames(folder)) {
-      listing.entries.push_back({displayText(name), folder / name, subLevel, false});
-    }
-  }
+  listing.folderRow = int(tree.folderEntry);
   return listing;
 }
 

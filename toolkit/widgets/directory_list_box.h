@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "toolkit/core/volumes.h"
 #include "toolkit/widgets/event_handler.h"
-#include "toolkit/widgets/volumes.h"
 
 namespace toolkit {
 

@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "toolkit/core/display_text.h"
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
 
 namespace fs = std::filesystem;
@@ -19,12 +20,6 @@ QString entryText(const Volume& volume) {
   const QString root = displayText(volume.root.native());
 #endif
   return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
-}
-
-fs::path currentFolder() {
-  std::error_code error;
-  const fs::path folder = fs::current_path(error);
-  return error ? fs::path("/") : folder;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "toolkit/core/volumes.h"
 #include "toolkit/widgets/event_handler.h"
 #include "toolkit/widgets/selector_combo_box.h"
-#include "toolkit/widgets/volumes.h"
 
 namespace toolkit {
 

@@ -12,10 +12,10 @@
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
+#include "toolkit/core/volumes.h"
 #include "toolkit/widgets/browser_item_delegate.h"
-#include "toolkit/widgets/volumes.h"
 
 namespace fs = std::filesystem;
 
@@ -99,12 +99,6 @@ class FileNamesModel : public QAbstractListModel {
 namespace {
 
 constexpr int kDefaultRowHeight = 16;
-
-fs::path currentFolder() {
-  std::error_code error;
-  const fs::path folder = fs::current_path(error);
-  return error ? fs::path("/") : folder;
-}
 
 bool isSameFolder(const fs::path& a, const fs::path& b) {
 #ifdef _WIN32

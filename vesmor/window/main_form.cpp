@@ -40,7 +40,7 @@ QScrollArea* makeScrollBox(QWidget& window) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent), passOperations_(*this) {
+TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent) {
   setCaption("Vesmor v.1.0");
   setWindowIcon(vesmor::programIcon());
   scrollBox_ = makeScrollBox(*this);
@@ -104,6 +104,9 @@ TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent), passOperations_(*this)
 
   toolkit::applyTabOrder({FileListBox1, DirectoryListBox1, DriveComboBox1, FilterComboBox1, Memo1,
                           Memo2, Button1, BitBtn1, BitBtn2});
+
+  passOperations_ = std::make_unique<vesmor::WindowPassOperations>(*FileListBox1, *Label3, *Memo1,
+                                                                   *Memo2, *Gauge1);
 }
 
 void TForm1::DriveComboBox1Change(QObject* /*Sender*/) {
@@ -136,15 +139,15 @@ void TForm1::FileListBox1Click(QObject* /*Sender*/) {
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
   // Until both passes end, input is ignored and the window only redraws.
-  const toolkit::BusyScope busy([this] { passOperations_.showDeferred(); });
-  const vesmor::WindowPassOperations::Run run(passOperations_);
-  removal_.runFirstPass(passOperations_);
+  const toolkit::BusyScope busy([this] { passOperations_->showDeferred(); });
+  const vesmor::WindowPassOperations::Run run(*passOperations_);
+  removal_.runFirstPass(*passOperations_);
   Button2->raiseClick();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
-  const vesmor::WindowPassOperations::Run run(passOperations_);
-  removal_.runSecondPass(passOperations_);
+  const vesmor::WindowPassOperations::Run run(*passOperations_);
+  removal_.runSecondPass(*passOperations_);
 }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) { AboutBox->showModal(); }

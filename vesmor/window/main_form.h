@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 #include "toolkit/widgets/bit_button.h"
 #include "toolkit/widgets/button.h"
@@ -57,7 +58,7 @@ class TForm1 : public toolkit::TForm {
  private:
   QScrollArea* scrollBox_;
   vesmor::DuplicateRemoval removal_;
-  vesmor::WindowPassOperations passOperations_;
+  std::unique_ptr<vesmor::WindowPassOperations> passOperations_;
 };
 
 extern TForm1* Form1;

@@ -2,7 +2,10 @@
 
 #include "toolkit/core/whole_file.h"
 #include "toolkit/widgets/busy_scope.h"
-#include "vesmor/window/main_form.h"
+#include "toolkit/widgets/file_list_box.h"
+#include "toolkit/widgets/gauge.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/memo.h"
 
 namespace vesmor {
 
@@ -19,14 +22,12 @@ WindowPassOperations::Run::~Run() {
   operations_.showDeferred();
 }
 
-int WindowPassOperations::fileCount() const { return form_.FileListBox1->count(); }
+int WindowPassOperations::fileCount() const { return files_.count(); }
 
-std::string WindowPassOperations::fileName(int position) const {
-  return form_.FileListBox1->item(position);
-}
+std::string WindowPassOperations::fileName(int position) const { return files_.item(position); }
 
 void WindowPassOperations::fileDeleted(const std::string& name) {
-  form_.FileListBox1->removeEntries(name);  // runs FileListBox1Change
+  files_.removeEntries(name);  // runs FileListBox1Change
   toolkit::BusyScope::refresh();
 }
 
@@ -47,19 +48,19 @@ void WindowPassOperations::clearMemo1() { memo1Wanted_ = {Memo1Content::kCleared
 void WindowPassOperations::clearMemo2() {
   // Memo2 stands hidden under Memo1 and the passes compare without it, so it
   // is never filled; clearing an empty view would only cost time.
-  if (!form_.Memo2->isEmpty()) form_.Memo2->clear();
+  if (!comparedView_.isEmpty()) comparedView_.clear();
 }
 
 void WindowPassOperations::setGaugeProgress(int progress) {
-  form_.Gauge1->setProgress(progress);
+  gauge_.setProgress(progress);
   toolkit::BusyScope::refresh();
 }
 
-int WindowPassOperations::gaugeMaxValue() const { return form_.Gauge1->maxValue(); }
+int WindowPassOperations::gaugeMaxValue() const { return gauge_.maxValue(); }
 
 void WindowPassOperations::showDeferred() noexcept {
   if (label3Changed_) {
-    form_.Label3->setCaption(label3Caption_);
+    referenceCaption_.setCaption(label3Caption_);
     label3Changed_ = false;
   }
   showMemo1();
@@ -71,7 +72,7 @@ void WindowPassOperations::showMemo1() noexcept {
   Memo1Content content = memo1Wanted_.content;
   if (content == Memo1Content::kFile) {
     try {
-      form_.Memo1->setText(toolkit::readWholeFile(memo1Wanted_.file));
+      referenceView_.setText(toolkit::readWholeFile(memo1Wanted_.file));
       return;
     } catch (...) {
       // The pass reports the files it cannot load itself; the view only
@@ -79,7 +80,7 @@ void WindowPassOperations::showMemo1() noexcept {
       content = memo1Fallback_;
     }
   }
-  if (content == Memo1Content::kCleared) form_.Memo1->clear();
+  if (content == Memo1Content::kCleared) referenceView_.clear();
 }
 
 }  // namespace vesmor

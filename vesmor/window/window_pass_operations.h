@@ -4,7 +4,12 @@
 
 #include "vesmor/core/pass_operations.h"
 
-class TForm1;
+namespace toolkit {
+class TFileListBox;
+class TGauge;
+class TLabel;
+class TMemo;
+}  // namespace toolkit
 
 namespace vesmor {
 
@@ -16,7 +21,16 @@ namespace vesmor {
 // passes themselves.
 class WindowPassOperations : public PassOperations {
  public:
-  explicit WindowPassOperations(TForm1& form) : form_(form) {}
+  // The controls the passes work on: the file list, the caption and the view
+  // of the reference file, the view of the file compared with it, the gauge.
+  WindowPassOperations(toolkit::TFileListBox& files, toolkit::TLabel& referenceCaption,
+                       toolkit::TMemo& referenceView, toolkit::TMemo& comparedView,
+                       toolkit::TGauge& gauge)
+      : files_(files),
+        referenceCaption_(referenceCaption),
+        referenceView_(referenceView),
+        comparedView_(comparedView),
+        gauge_(gauge) {}
 
   // Lives while one handler's passes run. Runs nest; when the outermost one
   // ends (also by an error), Label3 and Memo1 show what the passes left.
@@ -55,7 +69,11 @@ class WindowPassOperations : public PassOperations {
 
   void showMemo1() noexcept;
 
-  TForm1& form_;
+  toolkit::TFileListBox& files_;
+  toolkit::TLabel& referenceCaption_;
+  toolkit::TMemo& referenceView_;
+  toolkit::TMemo& comparedView_;
+  toolkit::TGauge& gauge_;
   int runDepth_ = 0;
   std::string label3Caption_;
   bool label3Changed_ = false;

@@ -6,7 +6,7 @@
 
 #include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 #include "vesmor/core/duplicate_removal.h"
 
 // What a click on Button1 did: the window's Button1Click runs the first pass

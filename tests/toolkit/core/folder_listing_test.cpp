@@ -1,4 +1,4 @@
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-TEST(FileListReader, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
+TEST(FolderListing, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
   TempFolder folder;
   folder.write("b.txt", "");
   folder.write("A.TXT", "");
@@ -30,7 +30,7 @@ TEST(FileListReader, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
   EXPECT_TRUE(toolkit::listMatchingFiles(folder.path(), "*.none").empty());
 }
 
-TEST(FileListReader, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
+TEST(FolderListing, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
   Names names{"b.txt", "a.txt", "B.txt", "A.txt", "_x.txt", "10.txt", "9.txt"};
   toolkit::sortFileNames(names);
   // Equal without regard to case: fixed byte order, capital first.
@@ -44,7 +44,7 @@ TEST(FileListReader, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
   EXPECT_EQ(again, names) << "the order does not depend on the input order";
 }
 
-TEST(FileListReader, KeepsNamesThatAreNotUtf8AsBytes) {
+TEST(FolderListing, KeepsNamesThatAreNotUtf8AsBytes) {
   TempFolder folder;
   const std::string latin2Name = "\xb1la.txt";  // not valid UTF-8
   folder.write(latin2Name, "x");
@@ -55,7 +55,7 @@ TEST(FileListReader, KeepsNamesThatAreNotUtf8AsBytes) {
   EXPECT_EQ(fs::current_path(), fs::canonical(folder.path()));
 }
 
-TEST(FileListReader, EnteringAMissingFolderFailsAndKeepsTheCurrentDirectory) {
+TEST(FolderListing, EnteringAMissingFolderFailsAndKeepsTheCurrentDirectory) {
   TempFolder folder;
   fs::current_path(folder.path());
   const auto before = fs::current_path();

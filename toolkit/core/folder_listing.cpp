@@ -1,4 +1,4 @@
-#include "toolkit/core/file_list_reader.h"
+#include "toolkit/core/folder_listing.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -37,21 +37,7 @@ bool isHiddenName(std::string_view name) {
 #endif
 }
 
-namespace {
-
-bool isListedFile(const fs::directory_entry& entry) {
-  std::error_code error;
-  if (!entry.is_regular_file(error)) return false;
-#ifdef _WIN32
-  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
-#else
-  return true;
-#endif
-}
-
-std::string nativeName(const fs::path& path) {
+std::string nameBytes(const fs::path& path) {
 #ifdef _WIN32
   return path.filename().string();
 #else
@@ -59,24 +45,62 @@ std::string nativeName(const fs::path& path) {
 #endif
 }
 
+fs::path currentFolder() {
+  std::error_code error;
+  const fs::path folder = fs::current_path(error);
+  return error ? fs::path("/") : folder;
+}
+
+namespace {
+
+enum class EntryKind { kFile, kFolder };
+
+// Whether the system marks the entry hidden beyond its name.
+bool isMarkedHidden(const fs::directory_entry& entry) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+#else
+  (void)entry;
+  return false;
+#endif
+}
+
+// The names of the folder's visible entries of the kind, in the folder's
+// order. Throws toolkit::Error when the folder cannot be read.
+std::vector<std::string> visibleNames(const fs::path& folder, EntryKind kind) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string name = nameBytes(it->path());
+    if (isHiddenName(name)) continue;
+    std::error_code typeError;
+    const bool isKind =
+        kind == EntryKind::kFile ? it->is_regular_file(typeError) : it->is_directory(typeError);
+    if (!isKind || isMarkedHidden(*it)) continue;
+    names.push_back(std::move(name));
+  }
+  if (error) throw Error(ioErrorText(error.value()));
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> listMatchingFiles(const fs::path& folder, std::string_view mask) {
-  std::vector<std::string> candidates;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = nativeName(it->path());
-    if (isHiddenName(name) || !isListedFile(*it)) continue;
-    candidates.push_back(std::move(name));
-  }
-  if (error) throw Error(ioErrorText(error.value()));
-
+  const std::vector<std::string> candidates = visibleNames(folder, EntryKind::kFile);
   std::vector<std::string> names;
   for (const auto& pattern : maskPatterns(mask)) {
     for (const auto& name : candidates) {
       if (matchesPattern(name, pattern)) names.push_back(name);
     }
   }
+  sortFileNames(names);
+  return names;
+}
+
+std::vector<std::string> listSubFolders(const fs::path& folder) {
+  std::vector<std::string> names = visibleNames(folder, EntryKind::kFolder);
   sortFileNames(names);
   return names;
 }

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/volumes.h"
+#include "toolkit/core/volumes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +48,34 @@ TEST(MountedVolumes, RootFirstThenBrowsableFoldersInOrder) {
     }
     EXPECT_TRUE(fs::is_directory(root)) << root;
   }
+}
+
+TEST(BrowsableVolumes, KeepUserMountsAfterTheRootAndLeaveSystemMountsOut) {
+  using toolkit::Mount;
+  const Mount rootMount{"/", "overlay", "system", true, true};
+  const std::vector<Mount> mounts = {
+      {"/", "ext4", "disk", true, true},
+      {"/proc", "proc", "", true, true},
+      {"/sys/fs/cgroup", "cgroup2", "", true, true},
+      {"/dev/shm", "tmpfs", "", true, true},
+      {"/run/user/1000", "tmpfs", "", true, true},
+      {"/snap/core/1", "squashfs", "", true, true},
+      {"/tmp", "tmpfs", "", true, true},
+      {"/media/usb", "vfat", "old", true, true},
+      {"/mnt/ram", "tmpfs", "ram", true, true},
+      {"/run/media/user/stick", "exfat", "STICK", true, true},
+      {"/home", "ext4", "home", true, true},
+      {"/etc/hosts", "ext4", "", true, false},
+      {"/mnt/cd", "iso9660", "cd", false, true},
+      {"/data/./", "xfs", "data", true, true},
+      {"/media/usb", "vfat", "new", true, true},
+  };
+  const std::vector<Volume> volumes = toolkit::browsableVolumes(rootMount, mounts);
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& volume : volumes) shown.emplace_back(volume.root.native(), volume.label);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"/", "system"},       {"/data", "data"},   {"/home", "home"},
+      {"/media/usb", "new"}, {"/mnt/ram", "ram"}, {"/run/media/user/stick", "STICK"},
+  };
+  EXPECT_EQ(shown, expected);
 }

@@ -13,9 +13,23 @@ struct Volume {
   std::string label;  // the volume's name as the system gives it, may be empty
 };
 
+// A mounted file system as the system describes it.
+struct Mount {
+  std::filesystem::path root;  // the folder it is mounted on
+  std::string fileSystemType;  // "ext4", "tmpfs", ...
+  std::string label;
+  bool ready = true;         // valid and mounted
+  bool rootIsFolder = true;  // containers bind-mount single files too
+};
+
 // The volumes a user can browse: the root volume first, then the others in the
 // order of their mount paths. Kernel and system mounts are left out.
 std::vector<Volume> mountedVolumes();
+
+// The part of mountedVolumes() that needs no system: the root volume (as "/")
+// first, then the browsable mounts other than the root in the order of their
+// roots, a later mount on a folder hiding an earlier one.
+std::vector<Volume> browsableVolumes(const Mount& rootMount, const std::vector<Mount>& mounts);
 
 // Whether the path lies at or below the folder, compared by whole components.
 bool isWithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/volumes.h"
+#include "toolkit/core/volumes.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -29,15 +29,14 @@ bool isSystemFileSystem(std::string_view type) {
   return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
-bool isBrowsable(const QStorageInfo& volume) {
-  if (!volume.isValid() || !volume.isReady()) return false;
-  const fs::path root = pathOf(volume.rootPath());
+bool isBrowsable(const Mount& mount) {
+  if (!mount.ready) return false;
+  const fs::path& root = mount.root;
   for (const char* system : {"/proc", "/sys", "/dev", "/snap"}) {
     if (isWithinFolder(root, system)) return false;
   }
   if (isWithinFolder(root, "/run") && !isWithinFolder(root, "/run/media")) return false;
-  const QByteArray typeName = volume.fileSystemType();
-  const std::string_view type(typeName.constData(), std::size_t(typeName.size()));
+  const std::string_view type = mount.fileSystemType;
   if (isSystemFileSystem(type)) return false;
   // Memory file systems are system scratch space unless a user mounted one
   // where removable media go.
@@ -45,33 +44,52 @@ bool isBrowsable(const QStorageInfo& volume) {
     return isWithinFolder(root, "/media") || isWithinFolder(root, "/mnt") ||
            isWithinFolder(root, "/run/media");
   }
-  std::error_code error;
-  return fs::is_directory(root, error);  // containers bind-mount single files too
+  return mount.rootIsFolder;
 }
 
-Volume volumeOf(const QStorageInfo& volume) {
-  return {normalFolderPath(pathOf(volume.rootPath())), volume.name().toStdString()};
+Mount mountOf(const QStorageInfo& volume) {
+  Mount mount;
+  mount.root = pathOf(volume.rootPath());
+  const QByteArray type = volume.fileSystemType();
+  mount.fileSystemType.assign(type.constData(), std::size_t(type.size()));
+  mount.label = volume.name().toStdString();
+  mount.ready = volume.isValid() && volume.isReady();
+  if (mount.ready) {
+    std::error_code error;
+    mount.rootIsFolder = fs::is_directory(mount.root, error);
+  }
+  return mount;
 }
+
+Volume volumeOf(const Mount& mount) { return {normalFolderPath(mount.root), mount.label}; }
 
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
-  std::vector<Volume> volumes;
 #ifdef _WIN32
+  std::vector<Volume> volumes;
   for (const auto& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.isValid()) volumes.push_back(volumeOf(volume));
+    if (volume.isValid()) volumes.push_back(volumeOf(mountOf(volume)));
   }
   std::sort(volumes.begin(), volumes.end(),
             [](const Volume& a, const Volume& b) { return a.root < b.root; });
+  return volumes;
 #else
+  std::vector<Mount> mounts;
+  for (const auto& volume : QStorageInfo::mountedVolumes()) mounts.push_back(mountOf(volume));
+  return browsableVolumes(mountOf(QStorageInfo::root()), mounts);
+#endif
+}
+
+std::vector<Volume> browsableVolumes(const Mount& rootMount, const std::vector<Mount>& mounts) {
   // The root volume is always a drive, even where Qt counts it as a pseudo
   // file system (an overlay in a container).
-  volumes.push_back(volumeOf(QStorageInfo::root()));
+  std::vector<Volume> volumes{volumeOf(rootMount)};
   volumes.front().root = "/";
   std::vector<Volume> others;
-  for (const auto& volume : QStorageInfo::mountedVolumes()) {
-    if (!isBrowsable(volume)) continue;
-    Volume found = volumeOf(volume);
+  for (const auto& mount : mounts) {
+    if (!isBrowsable(mount)) continue;
+    Volume found = volumeOf(mount);
     if (found.root == "/") continue;
     // A later mount on the same folder hides the earlier one.
     std::erase_if(others, [&](const Volume& known) { return known.root == found.root; });
@@ -80,7 +98,6 @@ std::vector<Volume> mountedVolumes() {
   std::sort(others.begin(), others.end(),
             [](const Volume& a, const Volume& b) { return a.root.native() < b.root.native(); });
   volumes.insert(volumes.end(), others.begin(), others.end());
-#endif
   return volumes;
 }
 

@@ -7,6 +7,9 @@
 
 namespace toolkit {
 
+// The process's current directory; the root folder when it cannot be read.
+std::filesystem::path currentFolder();
+
 // Makes the folder the process's current directory. Throws toolkit::Error with
 // the platform's I/O error text when that fails; the current directory then
 // stays where it was.
@@ -20,6 +23,11 @@ void enterFolder(const std::filesystem::path& folder);
 std::vector<std::string> listMatchingFiles(const std::filesystem::path& folder,
                                            std::string_view mask);
 
+// The bare names (bytes) of the folder's sub-folders, hidden ones left out,
+// sorted by sortFileNames(). Throws toolkit::Error when the folder cannot be
+// read.
+std::vector<std::string> listSubFolders(const std::filesystem::path& folder);
+
 // Reads a file list the way the file list control does: enters the folder
 // first, then lists it.
 std::vector<std::string> readFileList(const std::filesystem::path& folder, std::string_view mask);
@@ -31,5 +39,8 @@ void sortFileNames(std::vector<std::string>& names);
 
 // Whether a name counts as hidden on this platform.
 bool isHiddenName(std::string_view name);
+
+// The last name of the path as the bytes the file system holds.
+std::string nameBytes(const std::filesystem::path& path);
 
 }  // namespace toolkit
