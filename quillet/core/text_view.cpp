@@ -8,6 +8,7 @@
 
 #include "quillet/core/byte_count.h"
 #include "quillet/core/upper_case.h"
+#include "toolkit/core/line_breaks.h"
 #include "toolkit/core/whole_file.h"
 
 namespace quillet {
@@ -37,25 +38,9 @@ void TextView::setText(std::string bytes) {
 }
 
 void TextView::replaceText(std::string bytes) {
-  char* const data = bytes.data();
-  const char* const end = data + bytes.size();
-  // Only CR needs work: a CR LF pair and a lone CR each become one LF. Whole
-  // stretches between them are moved at once, and a text without CR (most
-  // are) is kept as it is.
-  const char* from = findByte(data, end, '\r');
-  char* out = const_cast<char*>(from);
-  while (from != end) {
-    // Read before writing: the break may be overwritten in place.
-    const bool crLf = from + 1 < end && from[1] == '\n';
-    *out++ = '\n';
-    from += crLf ? 2 : 1;
-    const char* const nextCr = findByte(from, end, '\r');
-    const auto length = static_cast<std::size_t>(nextCr - from);
-    if (out != from) std::memmove(out, from, length);
-    out += length;
-    from = nextCr;
-  }
-  bytes.resize(static_cast<std::size_t>(out - data));
+  // Each line break becomes one LF; a text without CR (most are) is kept as
+  // it is.
+  bytes.resize(toolkit::unifyLineBreaks(bytes.data(), bytes.size()));
   text_ = std::move(bytes);
   upperCasePending_ = false;
   lineStarts_.clear();

@@ -4,16 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "toolkit/core/line_breaks.h"
+
 namespace toolkit {
 namespace {
 
 constexpr std::size_t kLinesPerEntry = 16;
 constexpr std::size_t kBytesPerEntry = std::size_t{64} << 10;
-
-const char* findByte(const char* from, const char* end, char byte) {
-  const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
-  return found ? static_cast<const char*>(found) : end;
-}
 
 }  // namespace
 
@@ -28,24 +25,18 @@ void MemoLines::assign(std::string bytes) {
   const char* const end = data + bytes_.size();
   const char* from = data;
   std::size_t line = 0;
-  // Most texts hold one kind of break, so one of the two searches ends at
-  // once and each is repeated only when its find has been passed.
-  const char* nextCr = findByte(from, end, '\r');
-  const char* nextLf = findByte(from, end, '\n');
+  LineBreakFinder breaks(from, end);
   for (;;) {
-    const char* lineBreak = std::min(nextCr, nextLf);
+    const char* lineBreak = breaks.next(from);
     longest_ = std::max(longest_, static_cast<std::size_t>(lineBreak - from));
     if (lineBreak == end) break;
-    const bool crLf = *lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n';
-    from = lineBreak + (crLf ? 2 : 1);
+    from = lineBreak + lineBreakLength(lineBreak, end);
     ++line;
     const auto start = static_cast<std::size_t>(from - data);
     const Entry& group = entries_.back();
     if (line - group.line >= kLinesPerEntry || start - group.offset >= kBytesPerEntry) {
       entries_.push_back(Entry{line, start});
     }
-    if (nextCr < from) nextCr = findByte(from, end, '\r');
-    if (nextLf < from) nextLf = findByte(from, end, '\n');
   }
   count_ = line + 1;
 }
@@ -54,13 +45,12 @@ void MemoLines::clear() { assign(std::string()); }
 
 std::size_t MemoLines::breakAfter(std::size_t from) const {
   const auto at = std::find_if(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(),
-                               [](char byte) { return byte == '\r' || byte == '\n'; });
+                               isLineBreakByte);
   return static_cast<std::size_t>(at - bytes_.begin());
 }
 
 std::size_t MemoLines::pastBreak(std::size_t at) const {
-  const bool crLf = bytes_[at] == '\r' && at + 1 < bytes_.size() && bytes_[at + 1] == '\n';
-  return at + (crLf ? 2 : 1);
+  return at + lineBreakLength(bytes_.data() + at, bytes_.data() + bytes_.size());
 }
 
 std::size_t MemoLines::lineStart(std::size_t i) const {
@@ -92,10 +82,7 @@ std::string_view MemoLines::line(std::size_t i) const {
     if (next.line == i + 1) {
       // A long line always ends a group, so its end is known without
       // reading it.
-      const std::size_t nextStart = next.offset;
-      const bool crLf =
-          nextStart >= 2 && bytes_[nextStart - 1] == '\n' && bytes_[nextStart - 2] == '\r';
-      end = nextStart - (crLf ? 2 : 1);
+      end = next.offset - lineBreakLengthBefore(bytes_, next.offset);
     } else {
       end = breakAfter(start);
     }

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/core/line_breaks.h"
+
 namespace vesmor {
 
 std::size_t makeCanonicalInPlace(char* text, std::size_t size) {
   if (std::memchr(text, '\0', size)) return size;  // no text: compared byte for byte
   // Most files hold no CR at all: then only a missing last break is added.
-  const char* end = text + size;
-  char* in = static_cast<char*>(std::memchr(text, '\r', size));
-  char* out = in;
-  while (in) {
-    *out++ = '\n';
-    ++in;
-    if (in != end && *in == '\n') ++in;
-    char* nextCr = static_cast<char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
-    const char* runEnd = nextCr ? nextCr : end;
-    std::memmove(out, in, static_cast<std::size_t>(runEnd - in));
-    out += runEnd - in;
-    in = nextCr;
-  }
-  std::size_t length = out ? static_cast<std::size_t>(out - text) : size;
+  std::size_t length = toolkit::unifyLineBreaks(text, size);
   if (length != 0 && text[length - 1] != '\n') text[length++] = '\n';
   return length;
 }
