@@ -3,39 +3,13 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
+#include "quillet/core/hit_dialogue.h"
 #include "quillet/core/saved_copy.h"
 #include "quillet/core/search_texts.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/error.h"
 
 namespace quillet {
-namespace {
-
-AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
-                   const std::string& listedName, const std::string& lineText,
-                   const std::filesystem::path& outputFolder, bool& found) {
-  toolkit::MessageBoxes& boxes = window.boxes();
-  window.setLabel4Caption(lineText);
-  window.setLabel6Caption(listedName);
-  boxes.informationBox(texts::kFound + scan.expression());
-  found = true;
-  if (boxes.messageBox(texts::kSaveQuestion, " Znaleziono wyrazenie",
-                       toolkit::kYesNo | toolkit::kQuestionIcon) == toolkit::kResultYes) {
-    const TextView& view = window.memo1();
-    try {
-      saveCopy(view, outputFolder, folderWideCopyName(listedName, scan.expression()),
-               view.source());
-    } catch (...) {
-      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption, toolkit::kOk);
-    }
-  }
-  const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,
-                                    toolkit::kYesNo | toolkit::kQuestionIcon);
-  return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
-}
-
-}  // namespace
-
 void searchFolder(MainWindowOperations& window, const std::filesystem::path& outputFolder,
                   const FolderSearchHitObserver& observer) {
   try {
@@ -65,7 +39,12 @@ void searchFolder(MainWindowOperations& window, const std::filesystem::path& out
         const std::string line = view.lineText(place);
         if (observer) observer({listedName, place.index, column, line});
         window.showHit(place.index, column, column + hit->length);
-        if (reportHit(window, *scan, listedName, line, outputFolder, found) == AfterHit::kStop) {
+        found = true;
+        const HitDialogue dialogue{listedName, " Znaleziono wyrazenie",
+                                   toolkit::kYesNo | toolkit::kQuestionIcon, toolkit::kOk,
+                                   folderWideCopyName(listedName, scan->expression())};
+        if (askAboutHit(window, dialogue, scan->expression(), line, outputFolder) ==
+            AfterHit::kStop) {
           break;
         }
       }

@@ -3,37 +3,12 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
+#include "quillet/core/hit_dialogue.h"
 #include "quillet/core/saved_copy.h"
 #include "quillet/core/search_texts.h"
 #include "quillet/core/upper_case.h"
 
 namespace quillet {
-namespace {
-
-AfterHit reportHit(MainWindowOperations& window, const ExpressionScan& scan,
-                   const std::string& lineText, const std::filesystem::path& outputFolder,
-                   bool& found) {
-  toolkit::MessageBoxes& boxes = window.boxes();
-  const TextView& view = window.memo1();
-  window.setLabel4Caption(lineText);
-  boxes.informationBox(texts::kFound + scan.expression());
-  found = true;
-  if (boxes.messageBox(texts::kSaveQuestion, "Znaleniono", toolkit::kYesNo) ==
-      toolkit::kResultYes) {
-    try {
-      saveCopy(view, outputFolder, viewedFileCopyName(scan.expression()), view.source());
-    } catch (...) {
-      boxes.messageBox(texts::saveFailed(outputFolder), texts::kSaveFailedCaption,
-                       toolkit::kExclamationIcon);
-    }
-  }
-  const int next = boxes.messageBox(texts::kFindNext, texts::kFindNextCaption,
-                                    toolkit::kYesNo | toolkit::kQuestionIcon);
-  return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
-}
-
-}  // namespace
-
 void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state,
                       const std::filesystem::path& outputFolder) {
   try {
@@ -64,7 +39,14 @@ void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state
         const Occurrence hit = *next;
         const std::size_t column = hit.position - lineStart;
         window.showHit(j, column, column + hit.length);
-        stopped = reportHit(window, scan, view.lineText(j), outputFolder, found) == AfterHit::kStop;
+        found = true;
+        const HitDialogue dialogue{{},
+                                   "Znaleniono",
+                                   toolkit::kYesNo,
+                                   toolkit::kExclamationIcon,
+                                   viewedFileCopyName(scan.expression())};
+        stopped = askAboutHit(window, dialogue, scan.expression(), view.lineText(j),
+                              outputFolder) == AfterHit::kStop;
         if (!stopped) next = scan.find(text, hit.position + hit.length, view.letters());
       }
       if (stopped) break;
