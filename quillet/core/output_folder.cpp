@@ -1,26 +1,14 @@
 #include "quillet/core/output_folder.h"
 
-#include <cstdlib>
 #include <system_error>
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
+#include "toolkit/core/platform.h"
 
 namespace quillet {
 
 std::filesystem::path outputFolderPath() {
-#ifdef _WIN32
-  return std::filesystem::path("c:\\sprawdzone");
-#else
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* user = ::getpwuid(::getuid());
-    home = user && user->pw_dir ? user->pw_dir : "/";
-  }
-  return std::filesystem::path(home) / "sprawdzone";
-#endif
+  if constexpr (toolkit::platform::kWindows) return std::filesystem::path("c:\\sprawdzone");
+  return toolkit::platform::homeFolder() / "sprawdzone";
 }
 
 void createOutputFolder(const std::filesystem::path& folder) {
@@ -29,11 +17,7 @@ void createOutputFolder(const std::filesystem::path& folder) {
 }
 
 const char* outputFolderShortName() {
-#ifdef _WIN32
-  return "C:\\SPRAWDZONE";
-#else
-  return "~/sprawdzone";
-#endif
+  return toolkit::platform::kWindows ? "C:\\SPRAWDZONE" : "~/sprawdzone";
 }
 
 }  // namespace quillet

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "toolkit/core/platform.h"
+
 // The boxes' texts and captions that both searches show.
 namespace quillet::texts {
 
@@ -11,12 +13,11 @@ inline constexpr const char* kNotFound = " Nie znaleziono wyrazenia : ";
 inline constexpr const char* kSaveQuestion = " Zapisac plik w innym katalogu ?";
 // The save failure names the output folder: on Windows the fixed C:\SPRAWDZONE,
 // elsewhere the folder's path.
-inline std::string saveFailed([[maybe_unused]] const std::filesystem::path& outputFolder) {
-#ifdef _WIN32
-  return " Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ";
-#else
+inline std::string saveFailed(const std::filesystem::path& outputFolder) {
+  if constexpr (toolkit::platform::kWindows) {
+    return " Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ";
+  }
   return " Nie mozna zapisac pliku. Blad w katalogu " + outputFolder.string() + " ";
-#endif
 }
 inline constexpr const char* kSaveFailedCaption = "Error !!!";
 inline constexpr const char* kFindNext = " Znalezc nastepne ?";

@@ -1,15 +1,18 @@
 #include "toolkit/core/application_title.h"
 
+#include <algorithm>
+
+#include "toolkit/core/platform.h"
+
 namespace toolkit {
 
 std::string applicationTitle(std::string_view executablePath) {
   std::string_view name = executablePath;
-#ifdef _WIN32
-  const auto slash = name.find_last_of("\\/:");
-#else
-  const auto slash = name.find_last_of('/');
-#endif
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  // Where the folder ends: after the last separator (or a drive's colon).
+  const auto folderEnd = std::find_if(name.rbegin(), name.rend(), [](char byte) {
+    return platform::isPathSeparator(byte) || (platform::kWindows && byte == ':');
+  });
+  name.remove_prefix(static_cast<std::size_t>(name.rend() - folderEnd));
   name = name.substr(0, name.find('.'));
 
   std::string title(name);

@@ -1,5 +1,7 @@
 #include "toolkit/core/display_text.h"
 
+#include "toolkit/core/platform.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -41,14 +43,6 @@ QString decodedAsWindows1250(std::string_view bytes) {
   // Without the code page (a Qt built without ICU) Latin-1 is the nearest.
   if (!windows1250.isValid()) return QString::fromLatin1(viewOf(bytes));
   return windows1250.decode(viewOf(bytes));
-}
-
-bool isSeparator(char byte) {
-#ifdef _WIN32
-  return byte == '/' || byte == '\\';
-#else
-  return byte == '/';
-#endif
 }
 
 }  // namespace
@@ -110,8 +104,8 @@ QString displayPath(std::string_view bytes) {
   QString text;
   std::size_t from = 0;
   for (;;) {
-    const auto separator =
-        std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), isSeparator);
+    const auto separator = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                        bytes.end(), platform::isPathSeparator);
     const auto end = static_cast<std::size_t>(separator - bytes.begin());
     text += decodedLine(bytes.substr(from, end - from));
     if (end == bytes.size()) return text;

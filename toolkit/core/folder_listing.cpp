@@ -8,41 +8,15 @@
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/wildcard_mask.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
 namespace toolkit {
 
 void enterFolder(const fs::path& folder) {
-#ifdef _WIN32
-  if (!SetCurrentDirectoryW(folder.c_str())) throw Error(ioErrorText(int(GetLastError())));
-#else
-  if (::chdir(folder.c_str()) != 0) throw Error(ioErrorText(errno));
-#endif
-}
-
-bool isHiddenName(std::string_view name) {
-#ifdef _WIN32
-  (void)name;
-  return false;  // Windows marks hidden files by attribute, checked where listed
-#else
-  return !name.empty() && name.front() == '.';
-#endif
-}
-
-std::string nameBytes(const fs::path& path) {
-#ifdef _WIN32
-  return path.filename().string();
-#else
-  return path.filename().native();
-#endif
+  if (const int error = platform::enterFolder(folder); error != 0) throw Error(ioErrorText(error));
 }
 
 fs::path currentFolder() {
@@ -55,30 +29,18 @@ namespace {
 
 enum class EntryKind { kFile, kFolder };
 
-// Whether the system marks the entry hidden beyond its name.
-bool isMarkedHidden(const fs::directory_entry& entry) {
-#ifdef _WIN32
-  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-#else
-  (void)entry;
-  return false;
-#endif
-}
-
 // The names of the folder's visible entries of the kind, in the folder's
 // order. Throws toolkit::Error when the folder cannot be read.
 std::vector<std::string> visibleNames(const fs::path& folder, EntryKind kind) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = nameBytes(it->path());
-    if (isHiddenName(name)) continue;
+    std::string name = platform::nameBytes(it->path());
+    if (platform::isHiddenName(name)) continue;
     std::error_code typeError;
     const bool isKind =
         kind == EntryKind::kFile ? it->is_regular_file(typeError) : it->is_directory(typeError);
-    if (!isKind || isMarkedHidden(*it)) continue;
+    if (!isKind || platform::isMarkedHidden(it->path())) continue;
     names.push_back(std::move(name));
   }
   if (error) throw Error(ioErrorText(error.value()));

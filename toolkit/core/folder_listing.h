@@ -37,10 +37,4 @@ std::vector<std::string> readFileList(const std::filesystem::path& folder, std::
 // their bytes.
 void sortFileNames(std::vector<std::string>& names);
 
-// Whether a name counts as hidden on this platform.
-bool isHiddenName(std::string_view name);
-
-// The last name of the path as the bytes the file system holds.
-std::string nameBytes(const std::filesystem::path& path);
-
 }  // namespace toolkit

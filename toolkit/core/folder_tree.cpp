@@ -1,6 +1,7 @@
 #include "toolkit/core/folder_tree.h"
 
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,7 @@ FolderTree folderTreeOf(const fs::path& folder, const fs::path& drive, bool with
   if (folder != drive) {
     for (const auto& part : folder.lexically_relative(drive)) {
       level /= part;
-      tree.entries.push_back({level, nameBytes(level), int(tree.entries.size()), true});
+      tree.entries.push_back({level, platform::nameBytes(level), int(tree.entries.size()), true});
     }
   }
   tree.folderEntry = tree.entries.size() - 1;

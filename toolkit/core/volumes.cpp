@@ -1,23 +1,16 @@
 #include "toolkit/core/volumes.h"
 
-#include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "toolkit/core/platform.h"
+
 namespace fs = std::filesystem;
 
 namespace toolkit {
 namespace {
-
-fs::path pathOf(const QString& text) {
-#ifdef _WIN32
-  return fs::path(text.toStdWString());
-#else
-  return fs::path(QFile::encodeName(text).toStdString());
-#endif
-}
 
 // File systems that hold no user files, whatever device Qt believes they have.
 bool isSystemFileSystem(std::string_view type) {
@@ -49,7 +42,7 @@ bool isBrowsable(const Mount& mount) {
 
 Mount mountOf(const QStorageInfo& volume) {
   Mount mount;
-  mount.root = pathOf(volume.rootPath());
+  mount.root = platform::pathOf(volume.rootPath());
   const QByteArray type = volume.fileSystemType();
   mount.fileSystemType.assign(type.constData(), std::size_t(type.size()));
   mount.label = volume.name().toStdString();
@@ -66,19 +59,19 @@ Volume volumeOf(const Mount& mount) { return {normalFolderPath(mount.root), moun
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
-#ifdef _WIN32
-  std::vector<Volume> volumes;
-  for (const auto& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.isValid()) volumes.push_back(volumeOf(mountOf(volume)));
+  if constexpr (platform::kWindows) {
+    // Every drive letter, in order.
+    std::vector<Volume> volumes;
+    for (const auto& volume : QStorageInfo::mountedVolumes()) {
+      if (volume.isValid()) volumes.push_back(volumeOf(mountOf(volume)));
+    }
+    std::sort(volumes.begin(), volumes.end(),
+              [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    return volumes;
   }
-  std::sort(volumes.begin(), volumes.end(),
-            [](const Volume& a, const Volume& b) { return a.root < b.root; });
-  return volumes;
-#else
   std::vector<Mount> mounts;
   for (const auto& volume : QStorageInfo::mountedVolumes()) mounts.push_back(mountOf(volume));
   return browsableVolumes(mountOf(QStorageInfo::root()), mounts);
-#endif
 }
 
 std::vector<Volume> browsableVolumes(const Mount& rootMount, const std::vector<Mount>& mounts) {

@@ -8,17 +8,6 @@
 
 #include "toolkit/core/error.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace toolkit {
 
 std::string fullPathForMessages(const std::string& name) {
@@ -52,126 +41,6 @@ void throwReadFailure(const std::string& name, const ReadFailure& failure) {
   throwReadError();
 }
 
-namespace {
-
-#ifdef _WIN32
-// The C runtime has no "operation not supported" text of its own.
-constexpr int kNotARegularFile = EINVAL;
-
-std::int64_t ticks(const FILETIME& time) {
-  return (std::int64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
-
-bool statusOfHandle(HANDLE handle, FileStatus& status) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return false;
-  status.device = info.dwVolumeSerialNumber;
-  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  status.modifiedNs = ticks(info.ftLastWriteTime) * 100;
-  status.changedNs = ticks(info.ftCreationTime) * 100;
-  status.mode = info.dwFileAttributes;
-  return true;
-}
-
-// Others may read the file while it is open, but not write it.
-int openDescriptor(const std::string& name, bool /*followLinks*/, int& errorNumber) {
-  int fd = -1;
-  errorNumber = _sopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
-  return errorNumber == 0 ? fd : -1;
-}
-
-bool isRegular(int fd, const FileStatus& status) {
-  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK &&
-         (status.mode & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-bool isFolder(const FileStatus& status) { return (status.mode & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-void closeDescriptor(int fd) { _close(fd); }
-
-long long readAt(int fd, char* into, std::size_t count, std::size_t offset) {
-  if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
-  return _read(fd, into, static_cast<unsigned>(std::min<std::size_t>(count, INT_MAX)));
-}
-#else
-// "Operation not supported": what reading a FIFO, socket or device as a text
-// file is, and it reads well after the file's name.
-constexpr int kNotARegularFile = EOPNOTSUPP;
-
-std::int64_t nanoseconds(const struct timespec& time) {
-  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
-}
-
-FileStatus statusOfStat(const struct stat& info) {
-  FileStatus status;
-  status.device = static_cast<std::uint64_t>(info.st_dev);
-  status.inode = static_cast<std::uint64_t>(info.st_ino);
-  status.size = static_cast<std::uint64_t>(info.st_size);
-  status.modifiedNs = nanoseconds(info.st_mtim);
-  status.changedNs = nanoseconds(info.st_ctim);
-  status.mode = static_cast<std::uint32_t>(info.st_mode);
-  return status;
-}
-
-// Never waits: O_NONBLOCK lets a FIFO that nobody writes open at once (the
-// regular-file check then refuses it); O_NOCTTY keeps a terminal from
-// becoming the program's.
-int openDescriptor(const std::string& name, bool followLinks, int& errorNumber) {
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
-  const int fd = ::open(name.c_str(), flags);
-  errorNumber = fd < 0 ? errno : 0;
-  return fd;
-}
-
-bool isRegular(int /*fd*/, const FileStatus& status) { return S_ISREG(status.mode); }
-bool isFolder(const FileStatus& status) { return S_ISDIR(status.mode); }
-void closeDescriptor(int fd) { ::close(fd); }
-
-long long readAt(int fd, char* into, std::size_t count, std::size_t offset) {
-  return ::pread(fd, into, count, static_cast<off_t>(offset));
-}
-#endif
-
-}  // namespace
-
-#ifdef _WIN32
-bool statusOfDescriptor(int descriptor, FileStatus& status) {
-  return statusOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), status);
-}
-
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
-  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const HANDLE handle =
-      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool known = statusOfHandle(handle, status);
-  CloseHandle(handle);
-  return known;
-}
-
-bool isLinkStatus(const FileStatus& status) {
-  return (status.mode & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-#else
-bool statusOfDescriptor(int descriptor, FileStatus& status) {
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0) return false;
-  status = statusOfStat(info);
-  return true;
-}
-
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
-  struct stat info {};
-  if ((followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
-    return false;
-  }
-  status = statusOfStat(info);
-  return true;
-}
-
-bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
-#endif
-
 WholeFile::WholeFile(WholeFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       status_(other.status_),
@@ -189,7 +58,7 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
 
 void WholeFile::close() {
   if (descriptor_ < 0) return;
-  closeDescriptor(descriptor_);
+  platform::closeDescriptor(descriptor_);
   descriptor_ = -1;
 }
 
@@ -200,25 +69,23 @@ ReadFailure WholeFile::open(const std::string& name, Links links) {
   };
   int errorNumber = 0;
   nameIsLink_ = false;
-  int fd = openDescriptor(name, links == Links::kFollow, errorNumber);
-#ifndef _WIN32
+  int fd = platform::openForReading(name, links == Links::kFollow, errorNumber);
   if (fd < 0 && errorNumber == ELOOP && links == Links::kNoteLink) {
     // The name is a symbolic link (or a loop of them, which fails again).
     nameIsLink_ = true;
-    fd = openDescriptor(name, true, errorNumber);
+    fd = platform::openForReading(name, true, errorNumber);
   }
-#endif
   if (fd < 0) return cannotOpen(errorNumber);
   descriptor_ = fd;
-  if (!statusOfDescriptor(fd, status_)) {
+  if (!platform::statusOfDescriptor(fd, status_)) {
     const int statusError = errno;
     close();
     return cannotOpen(statusError);
   }
-  if (!isRegular(fd, status_)) {
-    const bool folder = isFolder(status_);
+  if (!platform::isRegularFile(fd, status_)) {
+    const bool folder = platform::isFolder(status_);
     close();
-    return cannotOpen(folder ? EISDIR : kNotARegularFile);
+    return cannotOpen(folder ? EISDIR : platform::kNotARegularFile);
   }
   return {};
 }
@@ -238,7 +105,7 @@ ReadFailure WholeFile::read(ReadBuffer& buffer, std::size_t& size) const {
       capacity *= 2;
       bytes = buffer.room(capacity, size);
     }
-    const long long got = readAt(descriptor_, bytes + size, capacity - 1 - size, size);
+    const long long got = platform::readAt(descriptor_, bytes + size, capacity - 1 - size, size);
     if (got < 0) {
       if (errno == EINTR) continue;
       return ReadFailure{ReadFailure::Kind::kReadError};

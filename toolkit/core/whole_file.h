@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/core/platform.h"
+
 namespace toolkit {
 
 // The most text one text view holds: loading a larger file fails with
@@ -17,21 +19,6 @@ inline constexpr std::size_t kTextViewCapacity = std::size_t{256} << 20;  // 256
 // exceeds memo capacity" when it holds more than kTextViewCapacity bytes and
 // "Stream read error" when reading fails.
 std::string readWholeFile(const std::string& name);
-
-// What tells one state of a file from another without reading it.
-struct FileStatus {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;
-  std::int64_t changedNs = 0;
-  std::uint32_t mode = 0;  // type and permission bits (on Windows: the attributes)
-
-  bool operator==(const FileStatus&) const = default;
-  bool sameFileAs(const FileStatus& other) const {
-    return device == other.device && inode == other.inode;
-  }
-};
 
 // Why a whole file could not be read. Kept as a code so that the error text can
 // be built later, on the thread that reports it.
@@ -96,14 +83,6 @@ class WholeFile {
   FileStatus status_;
   bool nameIsLink_ = false;
 };
-
-// The status of the opened file behind a descriptor as WholeFile gives it, or
-// the named file's (links followed or not); false when it cannot be had.
-bool statusOfDescriptor(int descriptor, FileStatus& status);
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status);
-
-// Whether a status is that of a symbolic link (statusOfName without following).
-bool isLinkStatus(const FileStatus& status);
 
 // The failures of loading a file into a text view, with the texts every reader
 // of whole files reports them by.

@@ -8,6 +8,7 @@
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/folder_tree.h"
 #include "toolkit/core/guarded.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 
 namespace fs = std::filesystem;
@@ -16,14 +17,6 @@ namespace toolkit {
 namespace {
 
 constexpr int kDefaultRowHeight = 16;
-
-QString folderText(const fs::path& path) {
-#ifdef _WIN32
-  return QString::fromStdWString(path.native()).toLower();
-#else
-  return displayText(path.native());
-#endif
-}
 
 }  // namespace
 
@@ -120,7 +113,8 @@ TDirectoryListBox::Listing TDirectoryListBox::listingOf(const fs::path& folder,
   listing.drive = drive;
   listing.folder = folder;
   for (auto& entry : tree.entries) {
-    const QString text = entry.level == 0 ? folderText(entry.folder) : displayText(entry.name);
+    const QString text =
+        entry.level == 0 ? platform::folderText(entry.folder) : displayText(entry.name);
     listing.entries.push_back({text, std::move(entry.folder), entry.level, entry.open});
   }
   listing.folderRow = int(tree.folderEntry);

@@ -5,6 +5,7 @@
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
+#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -12,13 +13,11 @@ namespace toolkit {
 namespace {
 
 QString entryText(const Volume& volume) {
-#ifdef _WIN32
-  // "c:" rather than "C:/", as drives are written there.
-  QString root = QString::fromStdWString(volume.root.native()).toLower();
-  while (root.endsWith(u'/') || root.endsWith(u'\\')) root.chop(1);
-#else
-  const QString root = displayText(volume.root.native());
-#endif
+  QString root = platform::folderText(volume.root);
+  if constexpr (platform::kWindows) {
+    // "c:" rather than "c:/", as drives are written there.
+    while (root.endsWith(u'/') || root.endsWith(u'\\')) root.chop(1);
+  }
   return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
 }
 

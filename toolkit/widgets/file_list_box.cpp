@@ -14,6 +14,7 @@
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/volumes.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 
@@ -100,15 +101,6 @@ namespace {
 
 constexpr int kDefaultRowHeight = 16;
 
-bool isSameFolder(const fs::path& a, const fs::path& b) {
-#ifdef _WIN32
-  return QString::fromStdWString(a.native())
-             .compare(QString::fromStdWString(b.native()), Qt::CaseInsensitive) == 0;
-#else
-  return a == b;  // Linux folder names differ by case
-#endif
-}
-
 // Like readFileList, but a folder entered and then found unreadable does not
 // stay the current directory.
 std::vector<std::string> readList(const fs::path& folder, const std::string& mask) {
@@ -149,7 +141,7 @@ TFileListBox::TFileListBox(QWidget* parent)
 
 void TFileListBox::setDirectory(const fs::path& folder) {
   const fs::path target = normalFolderPath(folder);
-  if (isSameFolder(target, directory_)) return;
+  if (platform::isSameFolder(target, directory_)) return;
   if (!readBefore_) {
     directory_ = target;
     return;

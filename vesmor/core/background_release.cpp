@@ -21,7 +21,7 @@ constexpr auto kSlowFree = std::chrono::microseconds(100);
 // one the rename gave it.
 bool unchanged(const std::string& privateName, const toolkit::FileStatus& setAsideAs) {
   toolkit::FileStatus now;
-  return toolkit::statusOfName(privateName, false, now) && now == setAsideAs;
+  return toolkit::platform::statusOfName(privateName, false, now) && now == setAsideAs;
 }
 
 }  // namespace

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "vesmor/core/fingerprinting_ahead.h"
 #include "vesmor/core/leftover_restore.h"
 #include "vesmor/core/surviving_entries.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace vesmor {
 namespace {
@@ -32,19 +29,12 @@ FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.devi
 // What the symbolic link of that name points to itself (a file, or another
 // link), if anything.
 std::optional<FileIdentity> linkTarget(const std::string& name) {
-#ifdef _WIN32
-  (void)name;
-  return std::nullopt;
-#else
-  std::string target(4096, '\0');
-  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
-  target.resize(static_cast<std::size_t>(length));
+  const std::optional<std::string> target = toolkit::platform::linkTarget(name);
+  if (!target) return std::nullopt;
   // A relative target counts from the link's folder, the current one.
   toolkit::FileStatus status;
-  if (!toolkit::statusOfName(target, false, status)) return std::nullopt;
+  if (!toolkit::platform::statusOfName(*target, false, status)) return std::nullopt;
   return identityOf(status);
-#endif
 }
 
 // The state of one pass. Positions are those of the file list; entries are

@@ -1,41 +1,34 @@
 #include "vesmor/core/leftover_restore.h"
 
-#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "vesmor/core/set_aside.h"
 
-#ifndef _WIN32
-#include <dirent.h>
-#include <signal.h>
-#include <unistd.h>
-#endif
+#include "toolkit/core/platform.h"
 
 namespace vesmor {
 
-#ifdef _WIN32
-// Deletions there go at once: nothing is ever set aside.
-void restoreLeftovers(FolderCalls& /*calls*/) {}
-#else
 namespace {
 
 bool processRuns(long process) {
-  if (process == static_cast<long>(::getpid())) return false;  // none of ours is in flight now
-  return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+  if (process == toolkit::platform::processId()) return false;  // none of ours is in flight now
+  return toolkit::platform::processRuns(process);
 }
 
 }  // namespace
 
 void restoreLeftovers(FolderCalls& calls) {
+  // On Windows deletions go at once: nothing is ever set aside.
+  if constexpr (toolkit::platform::kWindows) return;
   std::vector<std::string> leftovers;
-  if (DIR* folder = ::opendir(".")) {
-    while (const dirent* entry = ::readdir(folder)) {
-      if (entry->d_name[0] == '.' && parsePrivateName(entry->d_name)) {
-        leftovers.emplace_back(entry->d_name);
-      }
-    }
-    ::closedir(folder);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(".", error), end; !error && it != end;
+       it.increment(error)) {
+    std::string name = toolkit::platform::nameBytes(it->path());
+    if (name.front() == '.' && parsePrivateName(name)) leftovers.push_back(std::move(name));
   }
   for (const std::string& privateName : leftovers) {
     const std::optional<PrivateName> parsed = parsePrivateName(privateName);
@@ -43,6 +36,5 @@ void restoreLeftovers(FolderCalls& calls) {
     putBack(calls, privateName, parsed->name.value_or(privateName.substr(1)));
   }
 }
-#endif
 
 }  // namespace vesmor

@@ -4,11 +4,7 @@
 #include <cerrno>
 #include <charconv>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "toolkit/core/platform.h"
 
 namespace vesmor {
 namespace {
@@ -17,18 +13,9 @@ constexpr std::string_view kPrefix = ".vesmor-";
 // The longest file name most file systems allow, in bytes.
 constexpr std::size_t kLongestName = 255;
 
-long currentProcess() {
-#ifdef _WIN32
-  static const long process = _getpid();
-#else
-  static const long process = static_cast<long>(::getpid());
-#endif
-  return process;
-}
-
 std::string privateNameFor(const std::string& name, unsigned long number, bool cut) {
   std::string privateName(kPrefix);
-  privateName += std::to_string(currentProcess());
+  privateName += std::to_string(toolkit::platform::processId());
   privateName += '-';
   privateName += std::to_string(number);
   if (!cut) return privateName + '-' + name;

@@ -37,7 +37,7 @@ LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signatu
     toolkit::FileStatus link;
     // Seen after the open: if the name changed in between, the signature
     // differs from the name's next one, and nothing trusts it.
-    if (toolkit::statusOfName(name, false, link)) {
+    if (toolkit::platform::statusOfName(name, false, link)) {
       signature.linkDevice = link.device;
       signature.linkInode = link.inode;
     }
@@ -84,8 +84,8 @@ std::string_view TextLoader::reloadKeptText(const std::string& name, FileSignatu
 
 std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature& signature,
                                          LoadFailure& failure, Keep keep) {
-#ifndef _WIN32
-  if (kept_.isOpen() && keptName_ == name) {
+  // On Windows an open file may not be written by others: none is kept open.
+  if (!toolkit::platform::kWindows && kept_.isOpen() && keptName_ == name) {
     // Unchanged, down to its permissions and change time: opening it again
     // would give this file, and succeed.
     FileSignature now;
@@ -96,11 +96,8 @@ std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature&
       return canonicalText();
     }
   }
-#endif
   closeKeptFile();
-#ifdef _WIN32
-  keep = Keep::kClose;  // an open file may not be written by others there
-#endif
+  if constexpr (toolkit::platform::kWindows) keep = Keep::kClose;
   failure = readFile(name, signature, keep);
   if (failure) return {};
   return canonicalText();

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "vesmor/core/set_aside.h"
 
 namespace vesmor {
@@ -13,14 +14,12 @@ namespace {
                        toolkit::systemErrorDescription(errorNumber));
 }
 
-#ifndef _WIN32
 // The file that was read, not written since: the rename that set it aside
 // changed its change time, nothing else.
 bool sameUnchangedFile(const toolkit::FileStatus& now, const toolkit::FileStatus& read) {
   return now.sameFileAs(read) && now.size == read.size && now.modifiedNs == read.modifiedNs &&
          now.mode == read.mode;
 }
-#endif
 
 }  // namespace
 
@@ -63,18 +62,6 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
   return outcome;
 }
 
-#ifdef _WIN32
-// There the candidate goes at once by name, with the system's own deletion:
-// the set-aside below needs POSIX renames and descriptors.
-DeletionOutcome VerifiedDeletion::takeOut(const std::string& /*reference*/,
-                                          const std::string& candidate,
-                                          const VerifiedTexts& /*seen*/) {
-  const int error = calls_.remove(candidate);
-  if (error == ENOENT) return DeletionOutcome::kRefused;
-  if (error != 0) throwCannotDelete(candidate, error);
-  return DeletionOutcome::kDeleted;
-}
-#else
 // Reading, comparing and removing by name leave a gap in which another
 // program may put a new file under the candidate's name (an editor or a sync
 // client saves by renaming a fresh file over the old one), or change the kept
@@ -83,12 +70,21 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& /*reference*/,
 // unchanged; only then is it freed, and otherwise it gets its name back.
 DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
                                           const std::string& candidate, const VerifiedTexts& seen) {
+  if constexpr (toolkit::platform::kWindows) {
+    // There the candidate goes at once by name, with the system's own
+    // deletion: the set-aside below needs POSIX renames and descriptors.
+    const int error = calls_.remove(candidate);
+    if (error == ENOENT) return DeletionOutcome::kRefused;
+    if (error != 0) throwCannotDelete(candidate, error);
+    return DeletionOutcome::kDeleted;
+  }
   const FileSignature& read = seen.candidateSignature;
   if (!read.nameIsLink()) {
     // Written since it was read? Its change time tells, until the rename
     // below changes it.
     toolkit::FileStatus now;
-    if (!toolkit::statusOfDescriptor(candidateLoader_.keptDescriptor(), now) || now != read.file) {
+    if (!toolkit::platform::statusOfDescriptor(candidateLoader_.keptDescriptor(), now) ||
+        now != read.file) {
       return DeletionOutcome::kRefused;
     }
   }
@@ -100,10 +96,10 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
   if (aside.errorNumber != 0) throwCannotDelete(candidate, aside.errorNumber);
 
   toolkit::FileStatus moved;
-  bool same = toolkit::statusOfName(aside.privateName, false, moved);
+  bool same = toolkit::platform::statusOfName(aside.privateName, false, moved);
   if (same && read.nameIsLink()) {
     // A link goes alone; its target stays, whatever it holds.
-    same = toolkit::isLinkStatus(moved) && read.nameHolds(moved);
+    same = toolkit::platform::isLinkStatus(moved) && read.nameHolds(moved);
   } else if (same) {
     same = sameUnchangedFile(moved, read.file);
   }
@@ -118,6 +114,5 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
   release_.release(aside.privateName, candidate, moved);
   return DeletionOutcome::kDeleted;
 }
-#endif
 
 }  // namespace vesmor

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace toolkit {
+
+// What tells one state of a file from another without reading it.
+struct FileStatus {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  std::uint32_t mode = 0;  // type and permission bits (on Windows: the attributes)
+
+  bool operator==(const FileStatus&) const = default;
+  bool sameFileAs(const FileStatus& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// Everything the programs ask of the system in its own terms, written once
+// per system: platform_posix.cpp and platform_windows.cpp. The rest of the
+// code is the same everywhere; where a rule differs by system without a
+// system call, it tests kWindows, so both branches are compiled everywhere.
+// Error numbers are errno values.
+namespace platform {
+
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
+
+// --- names and paths ---
+
+bool isPathSeparator(char byte);
+// The last name of the path as the bytes the file system holds.
+std::string nameBytes(const std::filesystem::path& path);
+// A path that Qt gives as text (a volume's root), as the file system names it.
+std::filesystem::path pathOf(const QString& text);
+// A folder as the folder browser shows it.
+QString folderText(const std::filesystem::path& folder);
+// Whether two normal folder paths name the same folder (by case there).
+bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+// The user's home folder.
+std::filesystem::path homeFolder();
+// Whether a name counts as hidden (a leading "." on POSIX systems).
+bool isHiddenName(std::string_view name);
+// Whether the system marks the entry hidden beyond its name (Windows'
+// hidden and system attributes); an entry that cannot be asked counts as
+// marked.
+bool isMarkedHidden(const std::filesystem::path& path);
+// Whether a file can be given this name: only characters names may hold,
+// and no device name.
+bool isValidFileName(std::string_view name);
+
+// --- folders and files ---
+
+// Makes the folder the current directory: 0 or the system's error code, as
+// ioErrorText() reads it.
+int enterFolder(const std::filesystem::path& folder);
+// Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
+int renameNoReplace(const std::string& from, const std::string& to);
+// Removes the name; the file's blocks are freed when nothing else holds it.
+int removeFile(const std::string& name);
+// What the symbolic link of that name points to, as written in the link;
+// nothing when it is no link or cannot be read.
+std::optional<std::string> linkTarget(const std::string& name);
+// Whether the file is read-only to its user: the owner's write bit is off
+// (the read-only attribute on Windows) or the user may not write it.
+bool isReadOnly(const std::string& name, const FileStatus& status);
+// Makes target hold exactly the bytes: they are written whole under a fresh
+// name in target's folder (temporaryName(attempt), attempts 0 to 99) and
+// then renamed over target, so a failure leaves the folder as it was. An
+// existing target that is no plain file (a symbolic link included), that is
+// read-only, or that is the file named neverWrite is refused; a replaced
+// file's permissions are kept. 0 or an error number.
+int replaceFile(const std::filesystem::path& target, const std::string& bytes,
+                const std::string& neverWrite,
+                const std::function<std::string(int attempt)>& temporaryName);
+
+// --- reading files ---
+
+// The error a file that is no regular file (a FIFO, socket or device) is
+// refused with.
+extern const int kNotARegularFile;
+// Opens the file for reading without ever waiting (on Windows others may
+// read it meanwhile, not write it). A descriptor, or -1 with errorNumber.
+// Without followLinks a name that is a symbolic link fails with ELOOP.
+int openForReading(const std::string& name, bool followLinks, int& errorNumber);
+void closeDescriptor(int descriptor);
+// Reads up to count bytes at the offset: the number read, 0 at the end, -1
+// with errno on failure.
+long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);
+bool isRegularFile(int descriptor, const FileStatus& status);
+bool isFolder(const FileStatus& status);
+// The status of the opened file behind a descriptor, or the named file's
+// (links followed or not); false when it cannot be had.
+bool statusOfDescriptor(int descriptor, FileStatus& status);
+bool statusOfName(const std::string& name, bool followLinks, FileStatus& status);
+// Whether a status is that of a symbolic link (statusOfName without following).
+bool isLinkStatus(const FileStatus& status);
+
+// --- processes ---
+
+long processId();
+// Whether a process of that number runs now (ours included).
+bool processRuns(long process);
+
+}  // namespace platform
+}  // namespace toolkit

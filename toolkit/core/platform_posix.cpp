@@ -1,0 +1,216 @@
+// The platform's calls on Linux and other POSIX systems.
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "toolkit/core/display_text.h"
+#include "toolkit/core/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace toolkit::platform {
+
+bool isPathSeparator(char byte) { return byte == '/'; }
+
+std::string nameBytes(const fs::path& path) { return path.filename().native(); }
+
+fs::path pathOf(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
+
+QString folderText(const fs::path& folder) { return displayText(folder.native()); }
+
+bool isSameFolder(const fs::path& a, const fs::path& b) {
+  return a == b;  // folder names differ by case
+}
+
+fs::path homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user && user->pw_dir ? user->pw_dir : "/";
+  }
+  return fs::path(home);
+}
+
+bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+bool isMarkedHidden(const fs::path& /*path*/) { return false; }
+
+bool isValidFileName(std::string_view name) {
+  return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename without replacing (some network ones):
+  // look first. Another program could take the name between the look and the
+  // rename; where the name is a fresh private one, nobody else uses it.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int removeFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+
+std::optional<std::string> linkTarget(const std::string& name) {
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+  target.resize(static_cast<std::size_t>(length));
+  return target;
+}
+
+bool isReadOnly(const std::string& name, const FileStatus& status) {
+  return (status.mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
+namespace {
+
+struct ExistingFile {
+  int errorNumber = 0;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// An existing target is replaced only when it is a plain file that may be
+// written (a symbolic link is never followed, a read-only file is refused
+// even when the system would let its user write it) and is not the file
+// named neverWrite.
+ExistingFile checkExisting(const fs::path& target, const std::string& neverWrite) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return {errno};
+  }
+  if (S_ISLNK(info.st_mode)) return {ELOOP};
+  if (!S_ISREG(info.st_mode)) return {EINVAL};
+  if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return {EACCES};
+  struct stat searched {};
+  if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
+      searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
+    return {EPERM};
+  }
+  return {0, true, info.st_mode};
+}
+
+}  // namespace
+
+// The bytes are flushed to the disk before the rename: the old content is
+// replaced only by a whole new one, and a file the old name was a hard link
+// of is never written.
+int replaceFile(const fs::path& target, const std::string& bytes, const std::string& neverWrite,
+                const std::function<std::string(int attempt)>& temporaryName) {
+  const ExistingFile existing = checkExisting(target, neverWrite);
+  if (existing.errorNumber != 0) return existing.errorNumber;
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = target.parent_path() / temporaryName(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 99)) return errno;
+  }
+  const auto fail = [&](int errorNumber) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    return errorNumber;
+  };
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    written += static_cast<std::size_t>(done);
+  }
+  // The new file keeps the permissions its user gave the one it replaces.
+  if (existing.exists) ::fchmod(fd, existing.mode & 07777);
+  if (::fsync(fd) != 0) return fail(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+  return 0;
+}
+
+// "Operation not supported": what reading a FIFO, socket or device as a text
+// file is, and it reads well after the file's name.
+const int kNotARegularFile = EOPNOTSUPP;
+
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& time) {
+  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStatus statusOfStat(const struct stat& info) {
+  FileStatus status;
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.inode = static_cast<std::uint64_t>(info.st_ino);
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.modifiedNs = nanoseconds(info.st_mtim);
+  status.changedNs = nanoseconds(info.st_ctim);
+  status.mode = static_cast<std::uint32_t>(info.st_mode);
+  return status;
+}
+
+}  // namespace
+
+// Never waits: O_NONBLOCK lets a FIFO that nobody writes open at once (the
+// regular-file check then refuses it); O_NOCTTY keeps a terminal from
+// becoming the program's.
+int openForReading(const std::string& name, bool followLinks, int& errorNumber) {
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+  const int fd = ::open(name.c_str(), flags);
+  errorNumber = fd < 0 ? errno : 0;
+  return fd;
+}
+
+void closeDescriptor(int descriptor) { ::close(descriptor); }
+
+long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
+  return ::pread(descriptor, into, count, static_cast<off_t>(offset));
+}
+
+bool isRegularFile(int /*descriptor*/, const FileStatus& status) { return S_ISREG(status.mode); }
+
+bool isFolder(const FileStatus& status) { return S_ISDIR(status.mode); }
+
+bool statusOfDescriptor(int descriptor, FileStatus& status) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return false;
+  status = statusOfStat(info);
+  return true;
+}
+
+bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
+  struct stat info {};
+  if ((followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
+    return false;
+  }
+  status = statusOfStat(info);
+  return true;
+}
+
+bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
+
+long processId() {
+  static const long process = static_cast<long>(::getpid());
+  return process;
+}
+
+bool processRuns(long process) {
+  return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
+
+}  // namespace toolkit::platform

@@ -1,0 +1,220 @@
+// The platform's calls on Windows. Not compiled where the programs are built
+// and tested (Linux); kept to the same interface so that a Windows build
+// needs no change elsewhere.
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <windows.h>
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include "toolkit/core/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace toolkit::platform {
+
+bool isPathSeparator(char byte) { return byte == '/' || byte == '\\'; }
+
+std::string nameBytes(const fs::path& path) { return path.filename().string(); }
+
+fs::path pathOf(const QString& text) { return fs::path(text.toStdWString()); }
+
+QString folderText(const fs::path& folder) {
+  return QString::fromStdWString(folder.native()).toLower();
+}
+
+bool isSameFolder(const fs::path& a, const fs::path& b) {
+  return QString::fromStdWString(a.native())
+             .compare(QString::fromStdWString(b.native()), Qt::CaseInsensitive) == 0;
+}
+
+fs::path homeFolder() {
+  const char* home = std::getenv("USERPROFILE");
+  return fs::path(home && *home ? home : "C:\\");
+}
+
+bool isHiddenName(std::string_view /*name*/) {
+  return false;  // Windows marks hidden files by attribute: isMarkedHidden()
+}
+
+bool isMarkedHidden(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+}
+
+namespace {
+
+bool isDeviceName(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
+                                                             "NUL", "CONIN$", "CONOUT$"};
+  if (std::find(kFixed.begin(), kFixed.end(), base) != kFixed.end()) return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '0' && base[3] <= '9';
+}
+
+int errorNumberOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    default:
+      return EACCES;
+  }
+}
+
+}  // namespace
+
+bool isValidFileName(std::string_view name) {
+  if (isDeviceName(name)) return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32) return false;
+    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+int enterFolder(const fs::path& folder) {
+  return SetCurrentDirectoryW(folder.c_str()) ? 0 : int(GetLastError());
+}
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
+  return MoveFileExA(from.c_str(), to.c_str(), 0) ? 0 : errorNumberOf(GetLastError());
+}
+
+int removeFile(const std::string& name) {
+  return DeleteFileA(name.c_str()) ? 0 : errorNumberOf(GetLastError());
+}
+
+std::optional<std::string> linkTarget(const std::string& /*name*/) { return std::nullopt; }
+
+bool isReadOnly(const std::string& /*name*/, const FileStatus& status) {
+  return (status.mode & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+int replaceFile(const fs::path& target, const std::string& bytes, const std::string& neverWrite,
+                const std::function<std::string(int attempt)>& temporaryName) {
+  std::error_code error;
+  const auto status = fs::symlink_status(target, error);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) return EINVAL;
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return EACCES;
+    if (!neverWrite.empty() && fs::equivalent(target, neverWrite, error)) return EPERM;
+  }
+  fs::path temporary;
+  for (int attempt = 0; temporary.empty() || fs::exists(temporary); ++attempt) {
+    if (attempt == 100) return EEXIST;
+    temporary = target.parent_path() / temporaryName(attempt);
+  }
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out) fs::rename(temporary, target, error);
+  if (!out || error) {
+    fs::remove(temporary, error);
+    return EIO;
+  }
+  return 0;
+}
+
+// The C runtime has no "operation not supported" text of its own.
+const int kNotARegularFile = EINVAL;
+
+namespace {
+
+std::int64_t ticks(const FILETIME& time) {
+  return (std::int64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+bool statusOfHandle(HANDLE handle, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.modifiedNs = ticks(info.ftLastWriteTime) * 100;
+  status.changedNs = ticks(info.ftCreationTime) * 100;
+  status.mode = info.dwFileAttributes;
+  return true;
+}
+
+}  // namespace
+
+// Others may read the file while it is open, but not write it.
+int openForReading(const std::string& name, bool /*followLinks*/, int& errorNumber) {
+  int fd = -1;
+  errorNumber = _sopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
+  return errorNumber == 0 ? fd : -1;
+}
+
+void closeDescriptor(int descriptor) { _close(descriptor); }
+
+long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
+  if (_lseeki64(descriptor, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+  return _read(descriptor, into, static_cast<unsigned>(std::min<std::size_t>(count, INT_MAX)));
+}
+
+bool isRegularFile(int descriptor, const FileStatus& status) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) == FILE_TYPE_DISK &&
+         (status.mode & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool isFolder(const FileStatus& status) { return (status.mode & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+bool statusOfDescriptor(int descriptor, FileStatus& status) {
+  return statusOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), status);
+}
+
+bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  const HANDLE handle =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = statusOfHandle(handle, status);
+  CloseHandle(handle);
+  return known;
+}
+
+bool isLinkStatus(const FileStatus& status) {
+  return (status.mode & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+long processId() {
+  static const long process = _getpid();
+  return process;
+}
+
+bool processRuns(long process) {
+  if (process <= 0) return false;
+  const HANDLE handle =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  if (!handle) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  CloseHandle(handle);
+  return running;
+}
+
+}  // namespace toolkit::platform
