@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "quillet/core/folder_wide_search.h"
-#include "quillet/core/main_window_operations.h"
 #include "quillet/core/output_folder.h"
+#include "quillet/core/search_operations.h"
 #include "quillet/core/text_view.h"
 #include "testing/quillet/recording_window.h"
 #include "toolkit/core/folder_listing.h"
@@ -218,7 +218,7 @@ SearchCounts searchOnce(const std::string& expression, const std::filesystem::pa
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);
       });
-  counts.files = window.fileListCount();
+  counts.files = window.listedFileCount();
   return counts;
 }
 

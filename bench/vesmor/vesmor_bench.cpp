@@ -198,7 +198,7 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   vesmor::DuplicateRemoval removal;
   const auto passStart = Clock::now();
   removal.runFirstPass(ops);
-  removal.runSecondPass(ops);
+  removal.runLaterPasses(ops);
   const double passes = millisecondsSince(passStart);
 
   for (const auto& name : ops.deletedNames()) std::printf("%s\n", name.c_str());

@@ -129,7 +129,7 @@ double passesWithoutWindow(const std::filesystem::path& folder) {
   vesmor::DuplicateRemoval removal;
   const auto start = Clock::now();
   removal.runFirstPass(ops);
-  removal.runSecondPass(ops);
+  removal.runLaterPasses(ops);
   return millisecondsBetween(start, Clock::now());
 }
 

@@ -10,22 +10,22 @@
 #include "toolkit/core/error.h"
 
 namespace quillet {
-void searchFolder(MainWindowOperations& window, const std::filesystem::path& outputFolder,
+void searchFolder(SearchOperations& window, const std::filesystem::path& outputFolder,
                   const FolderSearchHitObserver& observer) {
   try {
-    const int files = window.fileListCount();
-    window.setGaugeMaxValue(files);
+    const int files = window.listedFileCount();
+    window.setProgressMax(files);
     bool found = false;
     // An empty list fails here, before anything is searched.
     if (files <= 0) throw toolkit::Error("List index out of bounds (0)");
-    window.setLabel6Caption(window.fileListItem(0));
+    window.showSearchedFile(window.listedFile(0));
     std::optional<ExpressionScan> scan;
-    TextView& view = window.memo1();
+    TextView& view = window.textView();
     for (int f = 0; f < files; ++f) {
-      window.setGaugeProgress(f + 1);
-      const std::string listedName = window.fileListItem(f);
-      window.setLabel6Caption(listedName);
-      std::string expression = upperCased(window.edit1Text());
+      window.setProgress(f + 1);
+      const std::string listedName = window.listedFile(f);
+      window.showSearchedFile(listedName);
+      std::string expression = upperCased(window.expressionText());
       if (!scan || scan->expression() != expression) scan.emplace(std::move(expression));
       view.load(listedName);
       // Upper-cased as the view shows it; the bytes change only when they
@@ -48,24 +48,24 @@ void searchFolder(MainWindowOperations& window, const std::filesystem::path& out
           break;
         }
       }
-      window.setLabel4Caption({});
-      window.setLabel6Caption({});
+      window.showHitLine({});
+      window.showSearchedFile({});
       view.clear();
-      window.focusEdit1();
+      window.focusExpression();
     }
     if (!found) {
       window.boxes().informationBox(texts::kNotFound + scan->expression());
-      window.setLabel4Caption({});
-      window.setLabel6Caption({});
+      window.showHitLine({});
+      window.showSearchedFile({});
     }
   } catch (...) {
     // The view may keep the file it failed in, loaded by its bare name.
-    window.memo1().fixSource();
+    window.textView().fixSource();
     window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
                               toolkit::kExclamationIcon);
   }
-  window.setLabel4Caption({});
-  window.setLabel6Caption({});
+  window.showHitLine({});
+  window.showSearchedFile({});
 }
 
 }  // namespace quillet

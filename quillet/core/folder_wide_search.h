@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "quillet/core/main_window_operations.h"
+#include "quillet/core/search_operations.h"
 
 namespace quillet {
 
@@ -26,7 +26,7 @@ using FolderSearchHitObserver = std::function<void(const FolderSearchHit&)>;
 // file's upper-cased text into outputFolder as listed name + " - " +
 // expression + ".txt". The observer, when given, hears of each hit before
 // its actions run. The searched files are never written; nothing escapes.
-void searchFolder(MainWindowOperations& window, const std::filesystem::path& outputFolder,
+void searchFolder(SearchOperations& window, const std::filesystem::path& outputFolder,
                   const FolderSearchHitObserver& observer = {});
 
 }  // namespace quillet

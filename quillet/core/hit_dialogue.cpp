@@ -5,16 +5,16 @@
 
 namespace quillet {
 
-AfterHit askAboutHit(MainWindowOperations& window, const HitDialogue& dialogue,
+AfterHit askAboutHit(SearchOperations& window, const HitDialogue& dialogue,
                      const std::string& expression, const std::string& lineText,
                      const std::filesystem::path& outputFolder) {
   toolkit::MessageBoxes& boxes = window.boxes();
-  window.setLabel4Caption(lineText);
-  if (!dialogue.listedName.empty()) window.setLabel6Caption(dialogue.listedName);
+  window.showHitLine(lineText);
+  if (!dialogue.listedName.empty()) window.showSearchedFile(dialogue.listedName);
   boxes.informationBox(texts::kFound + expression);
   if (boxes.messageBox(texts::kSaveQuestion, dialogue.saveCaption, dialogue.saveFlags) ==
       toolkit::kResultYes) {
-    const TextView& view = window.memo1();
+    const TextView& view = window.textView();
     try {
       saveCopy(view, outputFolder, dialogue.copyName, view.source());
     } catch (...) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "quillet/core/expression_scan.h"
-#include "quillet/core/main_window_operations.h"
+#include "quillet/core/search_operations.h"
 
 namespace quillet {
 
@@ -25,7 +25,7 @@ struct HitDialogue {
 // Shows the hit's line (and the listed file), reports the hit, offers to save
 // a copy of the view into outputFolder (never over the file being searched;
 // a failed save is reported, not thrown) and asks whether to go on.
-AfterHit askAboutHit(MainWindowOperations& window, const HitDialogue& dialogue,
+AfterHit askAboutHit(SearchOperations& window, const HitDialogue& dialogue,
                      const std::string& expression, const std::string& lineText,
                      const std::filesystem::path& outputFolder);
 

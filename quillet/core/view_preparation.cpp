@@ -5,21 +5,21 @@
 
 namespace quillet {
 
-void prepareView(MainWindowOperations& window) {
+void prepareView(SearchOperations& window) {
   try {
-    const std::string path = window.fileListCurrentPath();
+    const std::string path = window.selectedFilePath();
     if (path.empty()) throw toolkit::Error("No file selected");
-    TextView& view = window.memo1();
+    TextView& view = window.textView();
     view.load(path);
     // Upper-cased before anything can show it.
     view.upperCase();
-    window.setLabel6Caption(path);
+    window.showSearchedFile(path);
     const std::size_t lines = view.count();
-    window.setGaugeMaxValue(static_cast<int>(lines));
-    window.setGaugeProgress(0);
+    window.setProgressMax(static_cast<int>(lines));
+    window.setProgress(0);
     // The gauge is full only once the view shows the upper-cased text.
     window.showView();
-    window.setGaugeProgress(static_cast<int>(lines));
+    window.setProgress(static_cast<int>(lines));
   } catch (...) {
     window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
                               toolkit::kExclamationIcon);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillet/core/main_window_operations.h"
+#include "quillet/core/search_operations.h"
 
 namespace quillet {
 
@@ -8,6 +8,6 @@ namespace quillet {
 // path in Label6 and upper-cases the view; the gauge runs from 0 to the line
 // count, which it reaches once Memo1 shows the text. Any failure shows
 // " Problemy z otwarciem pliku." and ends it; nothing escapes.
-void prepareView(MainWindowOperations& window);
+void prepareView(SearchOperations& window);
 
 }  // namespace quillet

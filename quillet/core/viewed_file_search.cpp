@@ -9,11 +9,11 @@
 #include "quillet/core/upper_case.h"
 
 namespace quillet {
-void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state,
+void searchViewedFile(SearchOperations& window, ViewedFileSearchState& state,
                       const std::filesystem::path& outputFolder) {
   try {
-    const ExpressionScan scan(upperCased(window.edit1Text()));
-    const TextView& view = window.memo1();
+    const ExpressionScan scan(upperCased(window.expressionText()));
+    const TextView& view = window.textView();
     // The search never changes the view, so the text stays where it is.
     const std::string_view text = view.storedText();
     const std::size_t lines = view.count();
@@ -27,7 +27,7 @@ void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state
     // The last visit is the position just past the last line, which reads
     // empty; the gauge moves once per visited line all the same.
     for (std::size_t j = 0; j <= lines; ++j) {
-      window.setGaugeProgress(state.scannedLineCounter++);
+      window.setProgress(state.scannedLineCounter++);
       if (j == lines || view.lineStart(j) == view.lineEnd(j)) continue;
       const std::size_t lineStart = view.lineStart(j);
       if (!searched) {
@@ -52,9 +52,9 @@ void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state
       if (stopped) break;
     }
     if (!found) {
-      window.setLabel4Caption({});
+      window.showHitLine({});
       window.boxes().informationBox(texts::kNotFound + scan.expression());
-      window.focusEdit1();
+      window.focusExpression();
     }
   } catch (...) {
     window.boxes().messageBox(" Niedozwolone wyrazenie !", " Error", toolkit::kExclamationIcon);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "quillet/core/main_window_operations.h"
+#include "quillet/core/search_operations.h"
 
 namespace quillet {
 
@@ -15,7 +15,7 @@ struct ViewedFileSearchState {
 // Button1Click: scans Memo1's lines for edit1's expression (upper-cased),
 // reports each hit and offers to save a copy of the view into outputFolder as
 // expression + " - z pliku.txt". Never changes the view; nothing escapes.
-void searchViewedFile(MainWindowOperations& window, ViewedFileSearchState& state,
+void searchViewedFile(SearchOperations& window, ViewedFileSearchState& state,
                       const std::filesystem::path& outputFolder);
 
 }  // namespace quillet

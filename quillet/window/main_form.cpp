@@ -22,24 +22,7 @@ namespace {
 
 constexpr const char* kFilter = "Pliki tekstowe ( *.txt )|*.txt|Wszystkie pliki ( *.* )|*.*";
 
-// Following the view with Memo1 may take at most about a tenth of the work's
-// time.
-constexpr int kWorkPerMemo1Refresh = 9;
-// A text that Memo1 takes noticeably long to show (about a twentieth of a
-// second and more).
-constexpr std::size_t kLongText = std::size_t{256} * 1024;
-
 }  // namespace
-
-int Memo1CurrentBoxes::messageBox(const std::string& text, const std::string& caption, int flags) {
-  form_.refreshMemo1();
-  return toolkit::Application::messageBoxes().messageBox(text, caption, flags);
-}
-
-void Memo1CurrentBoxes::informationBox(const std::string& text) {
-  form_.refreshMemo1();
-  toolkit::Application::messageBoxes().informationBox(text);
-}
 
 TForm1::TForm1(std::filesystem::path outputFolder, QWidget* parent)
     : toolkit::TForm(parent), outputFolder_(std::move(outputFolder)) {
@@ -103,6 +86,9 @@ void TForm1::createControls() {
 
   toolkit::applyTabOrder({FileListBox1, DirectoryListBox1, DriveComboBox1, Memo1, edit1, Button1,
                           Button2, BitBtn1, BitBtn2, FilterComboBox1});
+
+  searchOperations_ = std::make_unique<quillet::WindowSearchOperations>(
+      *Memo1, *Label4, *Label6, *Gauge1, *edit1, *FileListBox1);
 }
 
 void TForm1::bindEvents() {
@@ -143,21 +129,21 @@ void TForm1::FilterComboBox1Change(QObject*) {
 }
 
 void TForm1::FileListBox1Click(QObject*) {
-  const toolkit::BusyScope busy([this] { followView(); });
-  quillet::prepareView(*this);
-  refreshMemo1();
+  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
+  quillet::prepareView(*searchOperations_);
+  searchOperations_->refreshView();
 }
 
 void TForm1::Button1Click(QObject*) {
-  const toolkit::BusyScope busy([this] { followView(); });
-  quillet::searchViewedFile(*this, viewedFileSearch_, outputFolder_);
-  refreshMemo1();
+  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
+  quillet::searchViewedFile(*searchOperations_, viewedFileSearch_, outputFolder_);
+  searchOperations_->refreshView();
 }
 
 void TForm1::Button2Click(QObject*) {
-  const toolkit::BusyScope busy([this] { followView(); });
-  quillet::searchFolder(*this, outputFolder_);
-  refreshMemo1();
+  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
+  quillet::searchFolder(*searchOperations_, outputFolder_);
+  searchOperations_->refreshView();
 }
 
 void TForm1::BitBtn1Click(QObject*) { toolkit::Application::terminate(); }
@@ -165,73 +151,3 @@ void TForm1::BitBtn1Click(QObject*) { toolkit::Application::terminate(); }
 void TForm1::BitBtn2Click(QObject*) { AboutBox->showModal(); }
 
 void TForm1::showFileCount() { pliki->setCaption(std::to_string(FileListBox1->count())); }
-
-void TForm1::refreshMemo1() {
-  const std::uint64_t revision = memo1Text_.revision();
-  if (revision == memo1ShownRevision_) return;
-  // Taking a long text keeps the window from redrawing for a while: first it
-  // shows, with the labels and the gauge of the moment, an empty view rather
-  // than the text it showed before.
-  if (toolkit::BusyScope::active() && memo1Text_.storedText().size() > kLongText) {
-    blankMemo1();
-    memo1Held_ = true;
-    toolkit::BusyScope::refreshNow();
-    memo1Held_ = false;
-  }
-  Memo1->setText(memo1Text_.text());
-  memo1ShownRevision_ = revision;
-}
-
-void TForm1::blankMemo1() {
-  if (memo1BlankedRevision_ == memo1Text_.revision()) return;
-  Memo1->clear();
-  memo1BlankedRevision_ = memo1Text_.revision();
-}
-
-void TForm1::followView() {
-  if (memo1Held_ || memo1Text_.revision() == memo1ShownRevision_) return;
-  // A long text is shown only when the work asks for it (at a hit, or when
-  // the view is ready): until then the view stays empty.
-  if (memo1Text_.storedText().size() > kLongText) {
-    blankMemo1();
-    return;
-  }
-  const Clock::time_point start = Clock::now();
-  if (start < nextMemo1Refresh_) return;
-  refreshMemo1();
-  nextMemo1Refresh_ = Clock::now() + kWorkPerMemo1Refresh * (Clock::now() - start);
-}
-
-void TForm1::showView() { refreshMemo1(); }
-
-void TForm1::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
-  refreshMemo1();
-  Memo1->selectLineBytes(line, firstByte, endByte);
-}
-
-void TForm1::setLabel4Caption(const std::string& text) {
-  Label4->setCaption(text);
-  toolkit::BusyScope::refresh();
-}
-
-void TForm1::setLabel6Caption(const std::string& text) {
-  Label6->setPathCaption(text);
-  toolkit::BusyScope::refresh();
-}
-
-void TForm1::setGaugeMaxValue(int value) { Gauge1->setMaxValue(value); }
-
-void TForm1::setGaugeProgress(int value) {
-  Gauge1->setProgress(value);
-  toolkit::BusyScope::refresh();
-}
-
-void TForm1::focusEdit1() { edit1->setFocus(); }
-
-std::string TForm1::edit1Text() { return edit1->textBytes(); }
-
-int TForm1::fileListCount() { return FileListBox1->count(); }
-
-std::string TForm1::fileListItem(int index) { return FileListBox1->item(index); }
-
-std::string TForm1::fileListCurrentPath() { return FileListBox1->fileName(); }

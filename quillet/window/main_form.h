@@ -1,15 +1,12 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "quillet/core/main_window_operations.h"
 #include "quillet/core/output_folder.h"
-#include "quillet/core/text_view.h"
 #include "quillet/core/viewed_file_search.h"
-#include "toolkit/core/message_boxes.h"
+#include "quillet/window/window_search_operations.h"
 #include "toolkit/widgets/bit_button.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/directory_list_box.h"
@@ -22,34 +19,19 @@
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/memo.h"
 
-class TForm1;
-
-// The program's boxes, shown only once Memo1 shows the view's current text,
-// so that a box never asks about a text the window does not show yet.
-class Memo1CurrentBoxes final : public toolkit::MessageBoxes {
- public:
-  explicit Memo1CurrentBoxes(TForm1& form) : form_(form) {}
-
-  int messageBox(const std::string& text, const std::string& caption, int flags) override;
-  void informationBox(const std::string& text) override;
-
- private:
-  TForm1& form_;
-};
-
 // Quillet's main window: the folder browser, the text view Memo1 with the
 // expression field and both search buttons, the labels of a hit, the gauge,
 // the exit and About buttons. The searches and the view preparation work on
-// it through MainWindowOperations.
-class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
+// it through WindowSearchOperations.
+class TForm1 : public toolkit::TForm {
  public:
   // Saved copies go to outputFolder, which FormCreate creates.
   explicit TForm1(std::filesystem::path outputFolder = quillet::outputFolderPath(),
                   QWidget* parent = nullptr);
 
-  // Brings Memo1's picture up to the view's text when the text has changed.
-  // While work runs, a long text is preceded by a repaint with Memo1 empty.
-  void refreshMemo1();
+  // What the view preparation and the searches work on: Memo1's text, the
+  // labels of a hit, the gauge, edit1 and the file list.
+  quillet::WindowSearchOperations& searchOperations() { return *searchOperations_; }
 
   // In creation order.
   toolkit::TLabel* Label1;
@@ -83,44 +65,14 @@ class TForm1 : public toolkit::TForm, public quillet::MainWindowOperations {
   void BitBtn1Click(QObject* Sender);
   void BitBtn2Click(QObject* Sender);
 
-  // MainWindowOperations, forwarded to the controls.
-  quillet::TextView& memo1() override { return memo1Text_; }
-  toolkit::MessageBoxes& boxes() override { return boxes_; }
-  void showView() override;
-  void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override;
-  void setLabel4Caption(const std::string& text) override;
-  void setLabel6Caption(const std::string& text) override;
-  void setGaugeMaxValue(int value) override;
-  void setGaugeProgress(int value) override;
-  void focusEdit1() override;
-  std::string edit1Text() override;
-  int fileListCount() override;
-  std::string fileListItem(int index) override;
-  std::string fileListCurrentPath() override;
-
  private:
-  using Clock = std::chrono::steady_clock;
-
   void createControls();
   void bindEvents();
   void showFileCount();
-  // Runs before each repaint while work runs: Memo1 follows the view, unless
-  // taking the text took it so long last time that it would cost more than a
-  // small share of the work's time; a long text leaves it empty.
-  void followView();
-  // Empties Memo1 once for the view's current text.
-  void blankMemo1();
 
   std::filesystem::path outputFolder_;
-  quillet::TextView memo1Text_;
-  std::uint64_t memo1ShownRevision_ = 0;
-  Clock::time_point nextMemo1Refresh_{};
-  // The text Memo1 was last emptied for, ahead of showing it.
-  std::uint64_t memo1BlankedRevision_ = 0;
-  // Set while Memo1 is shown empty ahead of a long text.
-  bool memo1Held_ = false;
+  std::unique_ptr<quillet::WindowSearchOperations> searchOperations_;
   quillet::ViewedFileSearchState viewedFileSearch_;
-  Memo1CurrentBoxes boxes_{*this};
 };
 
 extern TForm1* Form1;

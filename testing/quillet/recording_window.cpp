@@ -15,23 +15,23 @@ void RecordingWindow::showHit(std::size_t line, std::size_t firstByte, std::size
   }
 }
 
-void RecordingWindow::setLabel4Caption(const std::string& text) {
+void RecordingWindow::showHitLine(const std::string& text) {
   label4 = text;
   if (logEvents) log("Label4[" + text + "]");
 }
 
-void RecordingWindow::setLabel6Caption(const std::string& text) {
+void RecordingWindow::showSearchedFile(const std::string& text) {
   label6 = text;
   if (logEvents) log("Label6[" + text + "]");
 }
 
-void RecordingWindow::setGaugeProgress(int value) {
+void RecordingWindow::setProgress(int value) {
   gauge.setProgress(value);
   progressSets.push_back(value);
 }
 
-std::string RecordingWindow::fileListItem(int index) {
-  if (index < 0 || index >= fileListCount()) throw toolkit::Error("List index out of bounds");
+std::string RecordingWindow::listedFile(int index) {
+  if (index < 0 || index >= listedFileCount()) throw toolkit::Error("List index out of bounds");
   return files[static_cast<std::size_t>(index)];
 }
 

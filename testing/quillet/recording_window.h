@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quillet/core/main_window_operations.h"
+#include "quillet/core/search_operations.h"
 #include "quillet/core/text_view.h"
 #include "toolkit/core/gauge_model.h"
 #include "toolkit/core/message_boxes.h"
@@ -15,7 +15,7 @@
 // the Yes/No boxes from a script (true = Yes); a Yes/No box with no answer
 // scripted fails the test.
 
-class RecordingWindow : public quillet::MainWindowOperations, public toolkit::MessageBoxes {
+class RecordingWindow : public quillet::SearchOperations, public toolkit::MessageBoxes {
  public:
   quillet::TextView view;
   std::string label4 = "...";
@@ -33,20 +33,20 @@ class RecordingWindow : public quillet::MainWindowOperations, public toolkit::Me
   // nothing.
   bool logEvents = true;
 
-  quillet::TextView& memo1() override { return view; }
+  quillet::TextView& textView() override { return view; }
   toolkit::MessageBoxes& boxes() override { return *this; }
   void showView() override;
   void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override;
-  void setLabel4Caption(const std::string& text) override;
-  void setLabel6Caption(const std::string& text) override;
-  void setGaugeMaxValue(int value) override { gauge.setMaxValue(value); }
-  void setGaugeProgress(int value) override;
-  void focusEdit1() override { log("focus[edit1]"); }
-  std::string edit1Text() override { return edit1; }
+  void showHitLine(const std::string& text) override;
+  void showSearchedFile(const std::string& text) override;
+  void setProgressMax(int value) override { gauge.setMaxValue(value); }
+  void setProgress(int value) override;
+  void focusExpression() override { log("focus[edit1]"); }
+  std::string expressionText() override { return edit1; }
 
-  int fileListCount() override { return static_cast<int>(files.size()); }
-  std::string fileListItem(int index) override;
-  std::string fileListCurrentPath() override { return currentPath; }
+  int listedFileCount() override { return static_cast<int>(files.size()); }
+  std::string listedFile(int index) override;
+  std::string selectedFilePath() override { return currentPath; }
 
   int messageBox(const std::string& text, const std::string& caption, int flags) override;
   void informationBox(const std::string& text) override;

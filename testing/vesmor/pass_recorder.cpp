@@ -22,12 +22,12 @@ void PassRecorder::fileDeleted(const std::string& name) {
   gauge_.setMaxValue(static_cast<int>(list_.size()));
 }
 
-void PassRecorder::setLabel3Caption(const std::string& caption) {
+void PassRecorder::setReferenceCaption(const std::string& caption) {
   label3_ = caption;
   label3History_.push_back(caption);
 }
 
-void PassRecorder::setGaugeProgress(int progress) {
+void PassRecorder::setProgress(int progress) {
   gauge_.setProgress(progress);
   progressHistory_.push_back(gauge_.progress());
 }

@@ -22,21 +22,21 @@ class PassRecorder : public PassOperations {
   int fileCount() const override { return static_cast<int>(list_.size()); }
   std::string fileName(int position) const override;
   void fileDeleted(const std::string& name) override;
-  void setLabel3Caption(const std::string& caption) override;
+  void setReferenceCaption(const std::string& caption) override;
   void showReferenceFile(const std::string& name) override { memo1_ = name; }
-  void clearMemo1() override { memo1_.clear(); }
-  void clearMemo2() override { ++memo2Clears_; }
-  void setGaugeProgress(int progress) override;
-  int gaugeMaxValue() const override { return gauge_.maxValue(); }
+  void clearReferenceView() override { memo1_.clear(); }
+  void clearComparedView() override { ++memo2Clears_; }
+  void setProgress(int progress) override;
+  int progressMax() const override { return gauge_.maxValue(); }
 
   std::vector<std::string> remainingNames() const;
   const std::vector<std::string>& deletedNames() const { return deleted_; }
-  const std::string& label3Caption() const { return label3_; }
+  const std::string& referenceCaption() const { return label3_; }
   // Every caption Label3 was given, in order.
-  const std::vector<std::string>& label3History() const { return label3History_; }
+  const std::vector<std::string>& referenceCaptionHistory() const { return label3History_; }
   // The file Memo1 was last asked to show, or "" once it was cleared.
-  const std::string& memo1File() const { return memo1_; }
-  int memo2Clears() const { return memo2Clears_; }
+  const std::string& referenceFile() const { return memo1_; }
+  int comparedViewClears() const { return memo2Clears_; }
   const toolkit::GaugeModel& gauge() const { return gauge_; }
   // Progress after every setting of it, in order.
   const std::vector<int>& progressHistory() const { return progressHistory_; }

@@ -131,7 +131,7 @@ int Pass::run() {
   int last = static_cast<int>(list_.size()) - 1;
   int reference = -1;
   if (reference >= last) {
-    ops_.setGaugeProgress(ops_.gaugeMaxValue());
+    ops_.setProgress(ops_.progressMax());
     return 0;
   }
   do {
@@ -139,7 +139,7 @@ int Pass::run() {
     const std::uint32_t referenceName = nameOfEntry_[list_.indexAt(reference)];
     const std::string& name = *files_[referenceName]->name;
     if (ops_.fileName(reference) != name) throwListChanged();
-    ops_.setLabel3Caption("Nr : " + std::to_string(reference + 1) + " - " + name);
+    ops_.setReferenceCaption("Nr : " + std::to_string(reference + 1) + " - " + name);
     ops_.showReferenceFile(name);
     const std::uint64_t referenceFingerprint = fingerprintOf(referenceName);
 
@@ -167,13 +167,13 @@ int Pass::run() {
       }
     }
     deletion_.endOfTurn();
-    if (comparesAny) ops_.clearMemo2();
-    ops_.clearMemo1();
-    ops_.setGaugeProgress(reference);
+    if (comparesAny) ops_.clearComparedView();
+    ops_.clearReferenceView();
+    ops_.setProgress(reference);
     last = static_cast<int>(list_.size()) - 1;
   } while (reference < last);
   deletion_.finish();
-  ops_.setGaugeProgress(ops_.gaugeMaxValue());
+  ops_.setProgress(ops_.progressMax());
   return deleted_;
 }
 
@@ -330,7 +330,7 @@ void DuplicateRemoval::runFirstPass(PassOperations& ops) {
   runPass(ops);
 }
 
-void DuplicateRemoval::runSecondPass(PassOperations& ops) {
+void DuplicateRemoval::runLaterPasses(PassOperations& ops) {
   struct Forget {
     TextFingerprints& fingerprints;
     ~Forget() { fingerprints.clear(); }

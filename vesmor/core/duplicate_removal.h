@@ -12,7 +12,7 @@ namespace vesmor {
 // buttons:
 //
 //   void TForm1::Button1Click() { removal.runFirstPass(ops); Button2->click(); }
-//   void TForm1::Button2Click() { removal.runSecondPass(ops); }
+//   void TForm1::Button2Click() { removal.runLaterPasses(ops); }
 //
 // A pass walks the list exactly as the window's passes always have (the order
 // of deletions, Label3's captions and Gauge1's values follow from that walk),
@@ -35,7 +35,7 @@ class DuplicateRemoval {
   // Button2Click's work: the second pass over the list as the first pass left
   // it, then one more pass after every pass that deleted a file, so that in
   // the end each text has one file left, or only read-only files.
-  void runSecondPass(PassOperations& ops);
+  void runLaterPasses(PassOperations& ops);
 
  private:
   // One pass; returns the number of files it deleted.

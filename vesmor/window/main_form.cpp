@@ -147,7 +147,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
   const vesmor::WindowPassOperations::Run run(*passOperations_);
-  removal_.runSecondPass(*passOperations_);
+  removal_.runLaterPasses(*passOperations_);
 }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) { AboutBox->showModal(); }

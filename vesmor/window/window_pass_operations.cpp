@@ -11,10 +11,10 @@ namespace vesmor {
 
 WindowPassOperations::Run::Run(WindowPassOperations& operations) : operations_(operations) {
   if (operations_.runDepth_++ > 0) return;
-  operations_.label3Changed_ = false;
-  operations_.memo1Wanted_ = {};
-  operations_.memo1Shown_ = {};
-  operations_.memo1Fallback_ = Memo1Content::kUnchanged;
+  operations_.referenceCaptionChanged_ = false;
+  operations_.referenceWanted_ = {};
+  operations_.referenceShown_ = {};
+  operations_.referenceFallback_ = ViewContent::kUnchanged;
 }
 
 WindowPassOperations::Run::~Run() {
@@ -31,56 +31,56 @@ void WindowPassOperations::fileDeleted(const std::string& name) {
   toolkit::BusyScope::refresh();
 }
 
-void WindowPassOperations::setLabel3Caption(const std::string& caption) {
-  label3Caption_ = caption;
-  label3Changed_ = true;
+void WindowPassOperations::setReferenceCaption(const std::string& caption) {
+  referenceCaption_ = caption;
+  referenceCaptionChanged_ = true;
   toolkit::BusyScope::refresh();
 }
 
 void WindowPassOperations::showReferenceFile(const std::string& name) {
-  if (memo1Wanted_.content != Memo1Content::kFile) memo1Fallback_ = memo1Wanted_.content;
-  memo1Wanted_ = {Memo1Content::kFile, name};
+  if (referenceWanted_.content != ViewContent::kFile) referenceFallback_ = referenceWanted_.content;
+  referenceWanted_ = {ViewContent::kFile, name};
   toolkit::BusyScope::refresh();
 }
 
-void WindowPassOperations::clearMemo1() { memo1Wanted_ = {Memo1Content::kCleared, {}}; }
+void WindowPassOperations::clearReferenceView() { referenceWanted_ = {ViewContent::kCleared, {}}; }
 
-void WindowPassOperations::clearMemo2() {
+void WindowPassOperations::clearComparedView() {
   // Memo2 stands hidden under Memo1 and the passes compare without it, so it
   // is never filled; clearing an empty view would only cost time.
   if (!comparedView_.isEmpty()) comparedView_.clear();
 }
 
-void WindowPassOperations::setGaugeProgress(int progress) {
+void WindowPassOperations::setProgress(int progress) {
   gauge_.setProgress(progress);
   toolkit::BusyScope::refresh();
 }
 
-int WindowPassOperations::gaugeMaxValue() const { return gauge_.maxValue(); }
+int WindowPassOperations::progressMax() const { return gauge_.maxValue(); }
 
 void WindowPassOperations::showDeferred() noexcept {
-  if (label3Changed_) {
-    referenceCaption_.setCaption(label3Caption_);
-    label3Changed_ = false;
+  if (referenceCaptionChanged_) {
+    referenceLabel_.setCaption(referenceCaption_);
+    referenceCaptionChanged_ = false;
   }
-  showMemo1();
+  showReferenceView();
 }
 
-void WindowPassOperations::showMemo1() noexcept {
-  if (memo1Wanted_ == memo1Shown_) return;
-  memo1Shown_ = memo1Wanted_;
-  Memo1Content content = memo1Wanted_.content;
-  if (content == Memo1Content::kFile) {
+void WindowPassOperations::showReferenceView() noexcept {
+  if (referenceWanted_ == referenceShown_) return;
+  referenceShown_ = referenceWanted_;
+  ViewContent content = referenceWanted_.content;
+  if (content == ViewContent::kFile) {
     try {
-      referenceView_.setText(toolkit::readWholeFile(memo1Wanted_.file));
+      referenceView_.setText(toolkit::readWholeFile(referenceWanted_.file));
       return;
     } catch (...) {
       // The pass reports the files it cannot load itself; the view only
       // stays as a failed load leaves it.
-      content = memo1Fallback_;
+      content = referenceFallback_;
     }
   }
-  if (content == Memo1Content::kCleared) referenceView_.clear();
+  if (content == ViewContent::kCleared) referenceView_.clear();
 }
 
 }  // namespace vesmor

@@ -23,11 +23,11 @@ class WindowPassOperations : public PassOperations {
  public:
   // The controls the passes work on: the file list, the caption and the view
   // of the reference file, the view of the file compared with it, the gauge.
-  WindowPassOperations(toolkit::TFileListBox& files, toolkit::TLabel& referenceCaption,
+  WindowPassOperations(toolkit::TFileListBox& files, toolkit::TLabel& referenceLabel,
                        toolkit::TMemo& referenceView, toolkit::TMemo& comparedView,
                        toolkit::TGauge& gauge)
       : files_(files),
-        referenceCaption_(referenceCaption),
+        referenceLabel_(referenceLabel),
         referenceView_(referenceView),
         comparedView_(comparedView),
         gauge_(gauge) {}
@@ -48,40 +48,40 @@ class WindowPassOperations : public PassOperations {
   int fileCount() const override;
   std::string fileName(int position) const override;
   void fileDeleted(const std::string& name) override;
-  void setLabel3Caption(const std::string& caption) override;
+  void setReferenceCaption(const std::string& caption) override;
   void showReferenceFile(const std::string& name) override;
-  void clearMemo1() override;
-  void clearMemo2() override;
-  void setGaugeProgress(int progress) override;
-  int gaugeMaxValue() const override;
+  void clearReferenceView() override;
+  void clearComparedView() override;
+  void setProgress(int progress) override;
+  int progressMax() const override;
 
   // Label3 and Memo1 take the state the passes gave them.
   void showDeferred() noexcept;
 
  private:
   // What Memo1 is to hold: what it held before the click, nothing, or a file.
-  enum class Memo1Content { kUnchanged, kCleared, kFile };
-  struct Memo1State {
-    Memo1Content content = Memo1Content::kUnchanged;
+  enum class ViewContent { kUnchanged, kCleared, kFile };
+  struct ViewState {
+    ViewContent content = ViewContent::kUnchanged;
     std::string file;
-    bool operator==(const Memo1State&) const = default;
+    bool operator==(const ViewState&) const = default;
   };
 
-  void showMemo1() noexcept;
+  void showReferenceView() noexcept;
 
   toolkit::TFileListBox& files_;
-  toolkit::TLabel& referenceCaption_;
+  toolkit::TLabel& referenceLabel_;
   toolkit::TMemo& referenceView_;
   toolkit::TMemo& comparedView_;
   toolkit::TGauge& gauge_;
   int runDepth_ = 0;
-  std::string label3Caption_;
-  bool label3Changed_ = false;
-  Memo1State memo1Wanted_;
+  std::string referenceCaption_;
+  bool referenceCaptionChanged_ = false;
+  ViewState referenceWanted_;
   // What Memo1 is to show when the wanted file cannot be read: what it held
   // before the file was asked for, as a failed load leaves it.
-  Memo1Content memo1Fallback_ = Memo1Content::kUnchanged;
-  Memo1State memo1Shown_;
+  ViewContent referenceFallback_ = ViewContent::kUnchanged;
+  ViewState referenceShown_;
 };
 
 }  // namespace vesmor

@@ -32,7 +32,7 @@ inline Button1Click clickButton1(vesmor::PassRecorder& ops,
     removal.runFirstPass(ops);
     click.deletedByFirstPass = ops.deletedNames();
     firstPassDone = true;
-    removal.runSecondPass(ops);
+    removal.runLaterPasses(ops);
   } catch (const toolkit::Error& error) {
     click.error = error.what();
   }

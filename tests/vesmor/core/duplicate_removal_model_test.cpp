@@ -158,7 +158,7 @@ TEST(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
     // The first two passes are the model's; further passes only follow them.
     EXPECT_EQ(click.deletedByFirstPass, expectedFirstPass);
     EXPECT_EQ(prefixOf(ops.deletedNames(), expected.deleted.size()), expected.deleted);
-    EXPECT_EQ(prefixOf(ops.label3History(), expected.captions.size()), expected.captions);
+    EXPECT_EQ(prefixOf(ops.referenceCaptionHistory(), expected.captions.size()), expected.captions);
     EXPECT_EQ(prefixOf(ops.progressHistory(), expected.progress.size()), expected.progress);
 
     if (ops.deletedNames().size() > expected.deleted.size()) ++roundsWithLaterDeletions;

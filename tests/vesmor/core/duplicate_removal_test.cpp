@@ -164,7 +164,7 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
     SCOPED_TRACE(c.title);
     TempFolder folder;
     vesmor::PassRecorder ops(prepare(folder, c.files, c.mask));
-    ops.setLabel3Caption("...");
+    ops.setReferenceCaption("...");
     ops.showReferenceFile("preview.txt");
     const auto history = ops.progressHistory().size();
 
@@ -174,7 +174,7 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
     EXPECT_EQ(click.deletedByFirstPass, c.firstPass);
     EXPECT_EQ(click.deletedLater, c.later);
     EXPECT_EQ(filesOnDisk(folder, c.files), c.remaining);
-    EXPECT_EQ(ops.label3Caption(), c.label3);
+    EXPECT_EQ(ops.referenceCaption(), c.label3);
     if (c.progress) {
       EXPECT_EQ(
           std::vector<int>(ops.progressHistory().begin() + history, ops.progressHistory().end()),
@@ -185,8 +185,8 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
       EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(folder.path(), c.mask));
       EXPECT_EQ(ops.gauge().maxValue(), ops.fileCount());
       EXPECT_EQ(ops.gauge().progress(), ops.gauge().maxValue());
-      EXPECT_EQ(ops.memo1File(), c.files.empty() ? "preview.txt" : "");
-      EXPECT_EQ(ops.memo2Clears() > 0, c.files.size() > 1);
+      EXPECT_EQ(ops.referenceFile(), c.files.empty() ? "preview.txt" : "");
+      EXPECT_EQ(ops.comparedViewClears() > 0, c.files.size() > 1);
     }
   }
 }
@@ -200,8 +200,8 @@ class ActingOnLabel3 : public vesmor::PassRecorder {
   ActingOnLabel3(Names names, std::string caption, std::function<void()> action)
       : PassRecorder(std::move(names)), caption_(std::move(caption)), action_(std::move(action)) {}
 
-  void setLabel3Caption(const std::string& caption) override {
-    PassRecorder::setLabel3Caption(caption);
+  void setReferenceCaption(const std::string& caption) override {
+    PassRecorder::setReferenceCaption(caption);
     if (caption == caption_) action_();
   }
 
@@ -257,7 +257,7 @@ TEST(DuplicateRemoval, FileVanishingDuringTheClick) {
     const Button1Click click = clickButton1(ops);
     EXPECT_EQ(click.error, cannotOpen(folder, c.vanishes));
     EXPECT_EQ(ops.deletedNames(), c.deleted);
-    EXPECT_EQ(ops.label3Caption(), c.label3);
+    EXPECT_EQ(ops.referenceCaption(), c.label3);
     for (const auto& file : c.files) {
       const bool deleted = file.name == c.vanishes || std::find(c.deleted.begin(), c.deleted.end(),
                                                                 file.name) != c.deleted.end();
@@ -300,7 +300,7 @@ TEST(DuplicateRemoval, FileGoneDeepInTheListFailsWhereTheWalkReachesIt) {
 
     EXPECT_EQ(click.error, cannotOpen(folder, c.gone));
     EXPECT_EQ(click.deletedByFirstPass, sameText);
-    EXPECT_EQ(ops.label3Caption(), c.label3);
+    EXPECT_EQ(ops.referenceCaption(), c.label3);
     for (const auto& file : files) {
       const bool deleted = std::find(sameText.begin(), sameText.end(), file.name) != sameText.end();
       EXPECT_EQ(folder.exists(file.name), file.text && !deleted) << file.name;
@@ -325,7 +325,7 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
   EXPECT_EQ(toolkit::readWholeFile("c.txt"), kTextA + "!");
 
   folder.write("a.txt", kTextA + "!");
-  removal.runSecondPass(ops);
+  removal.runLaterPasses(ops);
   EXPECT_EQ(ops.deletedNames(), Names{"c.txt"});
   EXPECT_TRUE(folder.exists("a.txt"));
   EXPECT_TRUE(folder.exists("b.txt"));
@@ -371,7 +371,7 @@ TEST(DuplicateRemoval, NamesThatAreNotUtf8) {
   EXPECT_TRUE(deleted == first || deleted == second);
   EXPECT_FALSE(folder.exists(deleted));
   EXPECT_TRUE(folder.exists(deleted == first ? second : first));
-  const auto& captions = ops.label3History();
+  const auto& captions = ops.referenceCaptionHistory();
   EXPECT_NE(std::find_if(captions.begin(), captions.end(),
                          [&](const std::string& caption) {
                            return caption.find(" - " + first) != std::string::npos;

@@ -385,7 +385,7 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
 
     try {
       removal.runFirstPass(ops);
-      removal.runSecondPass(ops);
+      removal.runLaterPasses(ops);
     } catch (const toolkit::Error& e) {
       error = e.what();
     }

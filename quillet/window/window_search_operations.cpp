@@ -1,0 +1,104 @@
+#include "quillet/window/window_search_operations.h"
+
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/busy_scope.h"
+#include "toolkit/widgets/edit.h"
+#include "toolkit/widgets/file_list_box.h"
+#include "toolkit/widgets/gauge.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/memo.h"
+
+namespace quillet {
+namespace {
+
+// Following the text with the view may take at most about a tenth of the
+// work's time.
+constexpr int kWorkPerViewRefresh = 9;
+// A text that the view takes noticeably long to show (about a twentieth of a
+// second and more).
+constexpr std::size_t kLongText = std::size_t{256} * 1024;
+
+}  // namespace
+
+int WindowSearchOperations::CurrentViewBoxes::messageBox(const std::string& text,
+                                                         const std::string& caption, int flags) {
+  operations_.refreshView();
+  return toolkit::Application::messageBoxes().messageBox(text, caption, flags);
+}
+
+void WindowSearchOperations::CurrentViewBoxes::informationBox(const std::string& text) {
+  operations_.refreshView();
+  toolkit::Application::messageBoxes().informationBox(text);
+}
+
+void WindowSearchOperations::refreshView() {
+  const std::uint64_t revision = text_.revision();
+  if (revision == shownRevision_) return;
+  // Taking a long text keeps the window from redrawing for a while: first it
+  // shows, with the labels and the gauge of the moment, an empty view rather
+  // than the text it showed before.
+  if (toolkit::BusyScope::active() && text_.storedText().size() > kLongText) {
+    blankView();
+    held_ = true;
+    toolkit::BusyScope::refreshNow();
+    held_ = false;
+  }
+  view_.setText(text_.text());
+  shownRevision_ = revision;
+}
+
+void WindowSearchOperations::blankView() {
+  if (blankedRevision_ == text_.revision()) return;
+  view_.clear();
+  blankedRevision_ = text_.revision();
+}
+
+void WindowSearchOperations::followView() {
+  if (held_ || text_.revision() == shownRevision_) return;
+  // A long text is shown only when the work asks for it (at a hit, or when
+  // the view is ready): until then the view stays empty.
+  if (text_.storedText().size() > kLongText) {
+    blankView();
+    return;
+  }
+  const Clock::time_point start = Clock::now();
+  if (start < nextRefresh_) return;
+  refreshView();
+  nextRefresh_ = Clock::now() + kWorkPerViewRefresh * (Clock::now() - start);
+}
+
+void WindowSearchOperations::showView() { refreshView(); }
+
+void WindowSearchOperations::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
+  refreshView();
+  view_.selectLineBytes(line, firstByte, endByte);
+}
+
+void WindowSearchOperations::showHitLine(const std::string& text) {
+  hitLine_.setCaption(text);
+  toolkit::BusyScope::refresh();
+}
+
+void WindowSearchOperations::showSearchedFile(const std::string& text) {
+  searchedFile_.setPathCaption(text);
+  toolkit::BusyScope::refresh();
+}
+
+void WindowSearchOperations::setProgressMax(int value) { gauge_.setMaxValue(value); }
+
+void WindowSearchOperations::setProgress(int value) {
+  gauge_.setProgress(value);
+  toolkit::BusyScope::refresh();
+}
+
+void WindowSearchOperations::focusExpression() { expression_.setFocus(); }
+
+std::string WindowSearchOperations::expressionText() { return expression_.textBytes(); }
+
+int WindowSearchOperations::listedFileCount() { return files_.count(); }
+
+std::string WindowSearchOperations::listedFile(int index) { return files_.item(index); }
+
+std::string WindowSearchOperations::selectedFilePath() { return files_.fileName(); }
+
+}  // namespace quillet

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "quillet/core/search_operations.h"
+#include "quillet/core/text_view.h"
+#include "toolkit/core/message_boxes.h"
+
+namespace toolkit {
+class TEdit;
+class TFileListBox;
+class TGauge;
+class TLabel;
+class TMemo;
+}  // namespace toolkit
+
+namespace quillet {
+
+// The view preparation's and the searches' operations on the main window's
+// controls. The text lives here; the view control shows it when the work asks
+// (a hit, the view ready, a box coming up) and before repaints while work
+// runs. Labels and the gauge change at once and are repainted with the
+// window.
+class WindowSearchOperations final : public SearchOperations {
+ public:
+  // The controls: the text's view, the labels of a hit's line and of the
+  // file being searched, the gauge, the expression's field and the file list.
+  WindowSearchOperations(toolkit::TMemo& view, toolkit::TLabel& hitLine,
+                         toolkit::TLabel& searchedFile, toolkit::TGauge& gauge,
+                         toolkit::TEdit& expression, toolkit::TFileListBox& files)
+      : view_(view),
+        hitLine_(hitLine),
+        searchedFile_(searchedFile),
+        gauge_(gauge),
+        expression_(expression),
+        files_(files) {}
+
+  // Brings the view's picture up to the text when the text has changed.
+  // While work runs, a long text is preceded by a repaint with the view empty.
+  void refreshView();
+  // Runs before each repaint while work runs: the view follows the text,
+  // unless taking the text took it so long last time that it would cost more
+  // than a small share of the work's time; a long text leaves it empty.
+  void followView();
+
+  TextView& textView() override { return text_; }
+  toolkit::MessageBoxes& boxes() override { return boxes_; }
+  void showView() override;
+  void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override;
+  void showHitLine(const std::string& text) override;
+  void showSearchedFile(const std::string& text) override;
+  void setProgressMax(int value) override;
+  void setProgress(int value) override;
+  void focusExpression() override;
+  std::string expressionText() override;
+  int listedFileCount() override;
+  std::string listedFile(int index) override;
+  std::string selectedFilePath() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // The program's boxes, shown only once the view shows the text's current
+  // state, so that a box never asks about a text the window does not show.
+  class CurrentViewBoxes final : public toolkit::MessageBoxes {
+   public:
+    explicit CurrentViewBoxes(WindowSearchOperations& operations) : operations_(operations) {}
+    int messageBox(const std::string& text, const std::string& caption, int flags) override;
+    void informationBox(const std::string& text) override;
+
+   private:
+    WindowSearchOperations& operations_;
+  };
+
+  // Empties the view once for the text's current state.
+  void blankView();
+
+  toolkit::TMemo& view_;
+  toolkit::TLabel& hitLine_;
+  toolkit::TLabel& searchedFile_;
+  toolkit::TGauge& gauge_;
+  toolkit::TEdit& expression_;
+  toolkit::TFileListBox& files_;
+  TextView text_;
+  std::uint64_t shownRevision_ = 0;
+  Clock::time_point nextRefresh_{};
+  // The text the view was last emptied for, ahead of showing it.
+  std::uint64_t blankedRevision_ = 0;
+  // Set while the view is shown empty ahead of a long text.
+  bool held_ = false;
+  CurrentViewBoxes boxes_{*this};
+};
+
+}  // namespace quillet
