@@ -11,9 +11,6 @@
 namespace quillet {
 namespace {
 
-// Following the text with the view may take at most about a tenth of the
-// work's time.
-constexpr int kWorkPerViewRefresh = 9;
 // A text that the view takes noticeably long to show (about a twentieth of a
 // second and more).
 constexpr std::size_t kLongText = std::size_t{256} * 1024;
@@ -61,10 +58,7 @@ void WindowSearchOperations::followView() {
     blankView();
     return;
   }
-  const Clock::time_point start = Clock::now();
-  if (start < nextRefresh_) return;
   refreshView();
-  nextRefresh_ = Clock::now() + kWorkPerViewRefresh * (Clock::now() - start);
 }
 
 void WindowSearchOperations::showView() { refreshView(); }

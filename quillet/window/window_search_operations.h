@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,9 +40,9 @@ class WindowSearchOperations final : public SearchOperations {
   // Brings the view's picture up to the text when the text has changed.
   // While work runs, a long text is preceded by a repaint with the view empty.
   void refreshView();
-  // Runs before each repaint while work runs: the view follows the text,
-  // unless taking the text took it so long last time that it would cost more
-  // than a small share of the work's time; a long text leaves it empty.
+  // Runs before each repaint while work runs (the busy scope keeps repaints
+  // to a small share of the work's time): the view follows the text; a long
+  // text leaves it empty.
   void followView();
 
   TextView& textView() override { return text_; }
@@ -61,8 +60,6 @@ class WindowSearchOperations final : public SearchOperations {
   std::string selectedFilePath() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   // The program's boxes, shown only once the view shows the text's current
   // state, so that a box never asks about a text the window does not show.
   class CurrentViewBoxes final : public toolkit::MessageBoxes {
@@ -86,7 +83,6 @@ class WindowSearchOperations final : public SearchOperations {
   toolkit::TFileListBox& files_;
   TextView text_;
   std::uint64_t shownRevision_ = 0;
-  Clock::time_point nextRefresh_{};
   // The text the view was last emptied for, ahead of showing it.
   std::uint64_t blankedRevision_ = 0;
   // Set while the view is shown empty ahead of a long text.

@@ -5,12 +5,11 @@
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace toolkit {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 bool isUserInput(QEvent::Type type) {
   switch (type) {
@@ -70,8 +69,10 @@ class InputFilter : public QObject {
 struct BusyState {
   int depth = 0;
   std::unique_ptr<InputFilter> filter;  // while the outermost scope lives
-  Clock::time_point lastRefresh;
-  std::function<void()> beforeRepaint;  // the outermost scope's
+  // The outermost scope's clock and beforeRepaint.
+  const Clock* clock = nullptr;
+  std::function<void()> beforeRepaint;
+  Clock::TimePoint nextRepaint;
 };
 
 BusyState& state() {
@@ -80,19 +81,25 @@ BusyState& state() {
 }
 
 void processPendingEvents() {
-  if (const auto& beforeRepaint = state().beforeRepaint) beforeRepaint();
+  BusyState& busy = state();
+  const Clock::TimePoint start = busy.clock->now();
+  if (busy.beforeRepaint) busy.beforeRepaint();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  state().lastRefresh = Clock::now();
+  const Clock::TimePoint end = busy.clock->now();
+  busy.nextRepaint =
+      end + std::max<Clock::TimePoint::duration>(BusyScope::kRefreshInterval,
+                                                 BusyScope::kWorkPerRepaint * (end - start));
 }
 
 }  // namespace
 
-BusyScope::BusyScope(std::function<void()> beforeRepaint) {
+BusyScope::BusyScope(std::function<void()> beforeRepaint, const Clock& clock) {
   BusyState& busy = state();
   if (busy.depth++ > 0) return;
   busy.beforeRepaint = std::move(beforeRepaint);
+  busy.clock = &clock;
   busy.filter = std::make_unique<InputFilter>(QApplication::activeModalWidget());
-  busy.lastRefresh = Clock::now();
+  busy.nextRepaint = clock.now() + kRefreshInterval;
   QCoreApplication::instance()->installEventFilter(busy.filter.get());
 }
 
@@ -107,7 +114,7 @@ BusyScope::~BusyScope() {
 void BusyScope::refresh() {
   BusyState& busy = state();
   if (busy.depth == 0) return;
-  if (Clock::now() - busy.lastRefresh < kRefreshInterval) return;
+  if (busy.clock->now() < busy.nextRepaint) return;
   processPendingEvents();
 }
 

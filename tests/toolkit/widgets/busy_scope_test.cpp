@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <thread>
 
+#include "testing/core/manual_clock.h"
 #include "testing/widgets/modal_driver.h"
 #include "testing/widgets/paint_counter.h"
 #include "toolkit/widgets/button.h"
@@ -52,21 +52,40 @@ TEST_F(BusyScopeTest, InputAndClosingAreIgnoredWhileBusyNestedScopesIncluded) {
 }
 
 TEST_F(BusyScopeTest, RefreshLetsPendingPaintsRunAtMostOncePerInterval) {
-  BusyScope busy;
+  ManualClock clock;
+  BusyScope busy({}, clock);
   label_->setCaption("1");
   BusyScope::refreshNow();
   EXPECT_GE(labelPaints_.paints, 1);
 
   labelPaints_.paints = 0;
-  const auto start = std::chrono::steady_clock::now();
   label_->setCaption("2");
+  clock.advance(BusyScope::kRefreshInterval - std::chrono::milliseconds(1));
   BusyScope::refresh();
-  if (std::chrono::steady_clock::now() - start < BusyScope::kRefreshInterval) {
-    EXPECT_EQ(labelPaints_.paints, 0) << "refreshed again too soon";
-  }
-  std::this_thread::sleep_for(BusyScope::kRefreshInterval);
+  EXPECT_EQ(labelPaints_.paints, 0) << "refreshed again too soon";
+  clock.advance(std::chrono::milliseconds(1));
   BusyScope::refresh();
   EXPECT_GE(labelPaints_.paints, 1);
+}
+
+TEST_F(BusyScopeTest, ASlowRepaintLetsTheWorkRunNineTimesAsLongBeforeTheNext) {
+  ManualClock clock;
+  const auto repaintTime = std::chrono::milliseconds(20);
+  int repaints = 0;
+  BusyScope busy(
+      [&] {
+        ++repaints;
+        clock.advance(repaintTime);
+      },
+      clock);
+  BusyScope::refreshNow();
+  ASSERT_EQ(repaints, 1);
+  clock.advance(BusyScope::kWorkPerRepaint * repaintTime - std::chrono::milliseconds(1));
+  BusyScope::refresh();
+  EXPECT_EQ(repaints, 1) << "a repaint took more than its share of the time";
+  clock.advance(std::chrono::milliseconds(1));
+  BusyScope::refresh();
+  EXPECT_EQ(repaints, 2);
 }
 
 TEST_F(BusyScopeTest, AMessageBoxOpenedWhileBusyTakesMouseAndKeys) {
