@@ -120,24 +120,48 @@ std::vector<T> prefixOf(const std::vector<T>& all, std::size_t size) {
 
 }  // namespace
 
-TEST(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
+// One random folder: its files' texts and which of them are read-only.
+struct RandomFolder {
+  std::map<std::string, std::string> texts;
+  std::set<std::string> readOnly;
+};
+
+RandomFolder drawFolder(std::mt19937& random) {
+  RandomFolder folder;
+  RandomTexts randomTexts(random);
+  const int count = std::uniform_int_distribution<int>(0, 20)(random);
+  for (int i = 0; i < count; ++i) {
+    const std::string name = std::string(1, char('a' + i)) + ".txt";
+    folder.texts[name] = randomTexts.next();
+    if (std::uniform_int_distribution<int>(0, 3)(random) == 0) folder.readOnly.insert(name);
+  }
+  return folder;
+}
+
+// The rounds run in blocks that ctest spreads over its workers (two cores
+// here and in CI). Every block draws the folders of the rounds before it
+// again, so that each round checks the very folder it always has; only
+// drawing is repeated, not the passes.
+constexpr int kRounds = 2000;
+constexpr int kBlocks = 2;
+constexpr int kRoundsPerBlock = kRounds / kBlocks;
+
+class DuplicateRemovalModel : public testing::TestWithParam<int> {};
+
+TEST_P(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
   std::mt19937 random(7);
+  const int firstRound = GetParam() * kRoundsPerBlock;
+  for (int round = 0; round < firstRound; ++round) drawFolder(random);
   int roundsWithLaterDeletions = 0;
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = firstRound; round < firstRound + kRoundsPerBlock; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempFolder ours;
     TempFolder model;
-    std::map<std::string, std::string> texts;
-    std::set<std::string> readOnly;
-    RandomTexts randomTexts(random);
-    const int count = std::uniform_int_distribution<int>(0, 20)(random);
-    for (int i = 0; i < count; ++i) {
-      const std::string name = std::string(1, char('a' + i)) + ".txt";
-      texts[name] = randomTexts.next();
-      ours.write(name, texts[name]);
-      model.write(name, texts[name]);
-      if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-        readOnly.insert(name);
+    const auto [texts, readOnly] = drawFolder(random);
+    for (const auto& [name, text] : texts) {
+      ours.write(name, text);
+      model.write(name, text);
+      if (readOnly.count(name)) {
         ours.makeReadOnly(name);
         model.makeReadOnly(name);
       }
@@ -182,6 +206,9 @@ TEST(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
     }
     EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(ours.path(), "*.txt"));
   }
-  // Folders that need a third pass are rare; the seed must still give some.
+  // Folders that need a third pass are rare; the seed must still give some
+  // in every block.
   EXPECT_GT(roundsWithLaterDeletions, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedBlocks, DuplicateRemovalModel, testing::Range(0, kBlocks));
