@@ -116,7 +116,7 @@ Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessage
   std::printf(
       "the click on Button1 took %.1f ms; the window was redrawn %zu times (%.1f a second),"
       " the first after %.1f ms, at most %.1f ms apart\n",
-      click.elapsed, redraws.size(), redraws.size() * 1000.0 / click.elapsed,
+      click.elapsed, redraws.size(), static_cast<double>(redraws.size()) * 1000.0 / click.elapsed,
       redraws.empty() ? click.elapsed : millisecondsBetween(clickStart, redraws.front()),
       longestGap);
   return click;
