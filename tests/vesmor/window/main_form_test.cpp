@@ -369,9 +369,10 @@ TEST_F(Button1Test, EachRedrawDuringTheClickShowsTheNamesLeftInTheList) {
   PaintedNames painted(*form->FileListBox1);
   form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange](QObject* sender) {
     change(sender);
-    // Long enough for the window to redraw before the next deletion.
-    std::this_thread::sleep_for(toolkit::BusyScope::kRefreshInterval +
-                                std::chrono::milliseconds(10));
+    // Long enough for the window to redraw before the next deletion: past the
+    // refresh interval, and work enough for a repaint that takes 25 ms (as
+    // one may in a sanitizer build) to be allowed.
+    std::this_thread::sleep_for(toolkit::BusyScope::kRefreshInterval * 5);
   };
 
   QTest::mouseClick(form->Button1, Qt::LeftButton);
