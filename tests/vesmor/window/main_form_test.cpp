@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "testing/widgets/run_until_ended.h"
@@ -367,12 +368,22 @@ TEST_F(Button1Test, EachRedrawDuringTheClickShowsTheNamesLeftInTheList) {
   }
   start();
   PaintedNames painted(*form->FileListBox1);
-  form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange](QObject* sender) {
+  using Steady = std::chrono::steady_clock;
+  std::optional<Steady::time_point> previousChange;
+  form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange,
+                                  &previousChange](QObject* sender) {
     change(sender);
     // Long enough for the window to redraw before the next deletion: past the
-    // refresh interval, and work enough for a repaint that takes 25 ms (as
-    // one may in a sanitizer build) to be allowed.
-    std::this_thread::sleep_for(toolkit::BusyScope::kRefreshInterval * 5);
+    // refresh interval, and past the work a repaint asks for after it. The
+    // time since the last change holds the last repaint, however slow the
+    // build (a sanitizer's) makes it.
+    auto wait = std::chrono::duration_cast<Steady::duration>(toolkit::BusyScope::kRefreshInterval);
+    if (previousChange) {
+      wait =
+          std::max(wait, toolkit::BusyScope::kWorkPerRepaint * (Steady::now() - *previousChange));
+    }
+    std::this_thread::sleep_for(wait + std::chrono::milliseconds(10));
+    previousChange = Steady::now();
   };
 
   QTest::mouseClick(form->Button1, Qt::LeftButton);
