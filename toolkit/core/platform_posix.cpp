@@ -1,4 +1,5 @@
 // The platform's calls on Linux and other POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -38,6 +39,18 @@ fs::path homeFolder() {
     home = user && user->pw_dir ? user->pw_dir : "/";
   }
   return fs::path(home);
+}
+
+std::vector<std::string> namesStartingWith(std::string_view prefix) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  if (!folder) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
+  }
+  ::closedir(folder);
+  return names;
 }
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
