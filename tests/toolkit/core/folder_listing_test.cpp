@@ -51,6 +51,9 @@ TEST(FolderListing, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
 // The names' keys order them as the collator orders the names themselves, in
 // the "C" locale (where case is folded by hand) as in another.
 TEST(FolderListing, SortsAsTheLocalesCollatorCompares) {
+  // Polish letters in both cases, sharp s against "ss", a letter beyond 16
+  // bits in both cases, names that are no UTF-8, Czech "ch", a dotless i,
+  // blanks and punctuation.
   const Names names{"b.txt",
                     "a.txt",
                     "B.txt",
@@ -58,10 +61,8 @@ TEST(FolderListing, SortsAsTheLocalesCollatorCompares) {
                     "_x.txt",
                     "10.txt",
                     "9.txt",
-                    "\xc5\x81\xc3\xb3"
-                    "d\xc5\xba.txt",
-                    "\xc5\x82\xc3\xb3"
-                    "dka.txt",
+                    "\xc5\x81\xc3\xb3\x64\xc5\xba.txt",
+                    "\xc5\x82\xc3\xb3\x64ka.txt",
                     "zeta.txt",
                     "\xc3\x9f.txt",
                     "ss.txt",
