@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <string>
 #include <system_error>
 
 #include "toolkit/core/display_text.h"
@@ -72,22 +73,55 @@ std::vector<std::string> readFileList(const fs::path& folder, std::string_view m
   return listMatchingFiles(".", mask);
 }
 
+namespace {
+
+// What the collator compares in the "C" locale without regard to case: the
+// case-folded UTF-16 units one by one (a pair of surrogates folded as the
+// character it encodes).
+std::u16string foldedUnits(const QString& text) {
+  std::u16string folded;
+  folded.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar unit = text.at(i);
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      const char32_t character = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text.at(++i)));
+      folded.push_back(unit.unicode());
+      folded.push_back(QChar::lowSurrogate(character));
+    } else {
+      folded.push_back(QChar::toCaseFolded(unit.unicode()));
+    }
+  }
+  return folded;
+}
+
+}  // namespace
+
 void sortFileNames(std::vector<std::string>& names) {
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  // Sort keys would be faster, but Qt builds them without regard to the case
-  // setting in the "C" locale, which CI runs in.
-  std::vector<QString> shown;
-  shown.reserve(names.size());
-  for (const auto& name : names) shown.push_back(displayText(name));
-
   std::vector<std::size_t> order(names.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int byCollation = collator.compare(shown[a], shown[b]);
-    if (byCollation != 0) return byCollation < 0;
-    return names[a] < names[b];
-  });
+  const auto sortBy = [&](const auto& keys, auto compare) {
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const int byCollation = compare(keys[a], keys[b]);
+      if (byCollation != 0) return byCollation < 0;
+      return names[a] < names[b];
+    });
+  };
+  // Each name's key is built once, and keys compare as the collator compares
+  // the names, much faster than the collator itself. Qt's sort keys of the
+  // "C" locale would not fold case, so there the folded text is the key.
+  if (collator.locale().language() == QLocale::C) {
+    std::vector<std::u16string> keys;
+    keys.reserve(names.size());
+    for (const auto& name : names) keys.push_back(foldedUnits(displayText(name)));
+    sortBy(keys, [](const std::u16string& a, const std::u16string& b) { return a.compare(b); });
+  } else {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const auto& name : names) keys.push_back(collator.sortKey(displayText(name)));
+    sortBy(keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
+  }
 
   std::vector<std::string> sorted;
   sorted.reserve(names.size());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QString;
 
@@ -53,6 +54,10 @@ QString folderText(const std::filesystem::path& folder);
 bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 // The user's home folder.
 std::filesystem::path homeFolder();
+// The names in the current folder that begin with the prefix, as the file
+// system holds them; none when the folder cannot be read. One quick look at
+// the names alone, for a folder of any size.
+std::vector<std::string> namesStartingWith(std::string_view prefix);
 // Whether a name counts as hidden (a leading "." on POSIX systems).
 bool isHiddenName(std::string_view name);
 // Whether the system marks the entry hidden beyond its name (Windows'

@@ -1,4 +1,5 @@
 // The platform's calls on Linux and other POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,18 @@ fs::path homeFolder() {
     home = user && user->pw_dir ? user->pw_dir : "/";
   }
   return fs::path(home);
+}
+
+std::vector<std::string> namesStartingWith(std::string_view prefix) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  if (!folder) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
+  }
+  ::closedir(folder);
+  return names;
 }
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
@@ -168,10 +182,23 @@ FileStatus statusOfStat(const struct stat& info) {
 
 // Never waits: O_NONBLOCK lets a FIFO that nobody writes open at once (the
 // regular-file check then refuses it); O_NOCTTY keeps a terminal from
-// becoming the program's.
+// becoming the program's. O_NOATIME spares the file system a write of the
+// file's access time for every file read (a journal entry each on a disk);
+// the system allows it only for the files the user owns, so a refusal opens
+// the file again without it, and after one refusal no other file asks.
 int openForReading(const std::string& name, bool followLinks, int& errorNumber) {
+  static std::atomic<bool> noAccessTimeRefused{false};
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
-  const int fd = ::open(name.c_str(), flags);
+  int fd = -1;
+  if (!noAccessTimeRefused.load(std::memory_order_relaxed)) {
+    fd = ::open(name.c_str(), flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) {
+      errorNumber = fd < 0 ? errno : 0;
+      return fd;
+    }
+    noAccessTimeRefused.store(true, std::memory_order_relaxed);
+  }
+  fd = ::open(name.c_str(), flags);
   errorNumber = fd < 0 ? errno : 0;
   return fd;
 }

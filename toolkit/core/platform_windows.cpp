@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <system_error>
 
 #include "toolkit/core/platform.h"
 
@@ -40,6 +41,16 @@ bool isSameFolder(const fs::path& a, const fs::path& b) {
 fs::path homeFolder() {
   const char* home = std::getenv("USERPROFILE");
   return fs::path(home && *home ? home : "C:\\");
+}
+
+std::vector<std::string> namesStartingWith(std::string_view prefix) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    std::string name = nameBytes(it->path());
+    if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(std::move(name));
+  }
+  return names;
 }
 
 bool isHiddenName(std::string_view /*name*/) {

@@ -9,12 +9,11 @@
 namespace vesmor {
 namespace {
 
-constexpr std::string_view kPrefix = ".vesmor-";
 // The longest file name most file systems allow, in bytes.
 constexpr std::size_t kLongestName = 255;
 
 std::string privateNameFor(const std::string& name, unsigned long number, bool cut) {
-  std::string privateName(kPrefix);
+  std::string privateName(kPrivateNamePrefix);
   privateName += std::to_string(toolkit::platform::processId());
   privateName += '-';
   privateName += std::to_string(number);
@@ -57,8 +56,8 @@ bool putBack(FolderCalls& calls, const std::string& privateName, const std::stri
 
 std::optional<PrivateName> parsePrivateName(const std::string& privateName) {
   std::string_view rest(privateName);
-  if (rest.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
-  rest.remove_prefix(kPrefix.size());
+  if (rest.substr(0, kPrivateNamePrefix.size()) != kPrivateNamePrefix) return std::nullopt;
+  rest.remove_prefix(kPrivateNamePrefix.size());
   PrivateName parsed;
   long number = 0;
   if (!readNumber(rest, parsed.process) || rest.empty() || rest.front() != '-') return std::nullopt;

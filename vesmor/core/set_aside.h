@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vesmor/core/folder_calls.h"
 
@@ -12,6 +13,8 @@ namespace vesmor {
 // once, and whatever comes to take its old name meanwhile cannot be mistaken
 // for it. A name too long for that keeps only its end, behind "~" instead of
 // the last "-".
+inline constexpr std::string_view kPrivateNamePrefix = ".vesmor-";
+
 struct SetAside {
   std::string privateName;  // valid when errorNumber is 0
   int errorNumber = 0;      // ENOENT: the name had gone

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
 #include <filesystem>
 
 #include "testing/core/temp_folder.h"
+#include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +46,54 @@ TEST(FolderListing, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
   std::reverse(again.begin(), again.end());
   toolkit::sortFileNames(again);
   EXPECT_EQ(again, names) << "the order does not depend on the input order";
+}
+
+// The names' keys order them as the collator orders the names themselves, in
+// the "C" locale (where case is folded by hand) as in another.
+TEST(FolderListing, SortsAsTheLocalesCollatorCompares) {
+  // Polish letters in both cases, sharp s against "ss", a letter beyond 16
+  // bits in both cases, names that are no UTF-8, Czech "ch", a dotless i,
+  // blanks and punctuation.
+  const Names names{"b.txt",
+                    "a.txt",
+                    "B.txt",
+                    "A.txt",
+                    "_x.txt",
+                    "10.txt",
+                    "9.txt",
+                    "\xc5\x81\xc3\xb3\x64\xc5\xba.txt",
+                    "\xc5\x82\xc3\xb3\x64ka.txt",
+                    "zeta.txt",
+                    "\xc3\x9f.txt",
+                    "ss.txt",
+                    "\xf0\x90\x90\x80.txt",
+                    "\xf0\x90\x90\xa8.txt",
+                    "\xb1la.txt",
+                    "\xa1LA.txt",
+                    "ch.txt",
+                    "h.txt",
+                    "I.txt",
+                    "\xc4\xb1.txt",
+                    " lead.txt",
+                    "~.txt",
+                    "a b.txt",
+                    "ab.txt"};
+  const QLocale before;
+  for (const char* locale : {"C", "pl_PL", "cs_CZ"}) {
+    SCOPED_TRACE(locale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    Names expected = names;
+    std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      const int byCollation = collator.compare(toolkit::displayText(a), toolkit::displayText(b));
+      return byCollation != 0 ? byCollation < 0 : a < b;
+    });
+    Names sorted = names;
+    toolkit::sortFileNames(sorted);
+    EXPECT_EQ(sorted, expected);
+  }
+  QLocale::setDefault(before);
 }
 
 TEST(FolderListing, KeepsNamesThatAreNotUtf8AsBytes) {

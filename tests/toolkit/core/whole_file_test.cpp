@@ -1,6 +1,9 @@
 #include "toolkit/core/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -87,4 +90,41 @@ TEST(WholeFile, ReadsToTheEndWhateverTheSizeWasWhenOpened) {
     EXPECT_EQ(buffer.bytes.substr(0, size), later);
     EXPECT_GT(buffer.bytes.size(), size);  // the spare byte
   }
+}
+
+// Reading a file of the user's own does not write its access time (on a disk
+// that write costs a journal entry per file).
+TEST(WholeFile, ReadingLeavesTheAccessTimeAsItWas) {
+  TempFolder folder;
+  const auto file = folder.write("x.txt", "text");
+  // An access time before the write time: any read would renew it.
+  const struct timespec times[2] = {{1000000000, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_EQ(toolkit::readWholeFile(file.string()), "text");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_atim.tv_sec, 1000000000);
+}
+
+// The system lets only a file's owner read it without renewing its access
+// time: another user's file is read all the same.
+TEST(WholeFile, AnotherUsersFileIsReadToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to become another user";
+  TempFolder folder;
+  ::chmod(folder.path().c_str(), 0755);
+  const auto file = folder.write("root's.txt", "text");
+  ::chmod(file.c_str(), 0644);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    try {
+      ::_exit(toolkit::readWholeFile(file.string()) == "text" ? 0 : 3);
+    } catch (...) {
+      ::_exit(4);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: cannot become another user, 3: wrong bytes, 4: error";
 }
