@@ -85,7 +85,7 @@ std::u16string foldedUnits(const QString& text) {
     const QChar unit = text.at(i);
     if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
       const char32_t character = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text.at(++i)));
-      folded.push_back(unit.unicode());
+      folded.push_back(QChar::highSurrogate(character));
       folded.push_back(QChar::lowSurrogate(character));
     } else {
       folded.push_back(QChar::toCaseFolded(unit.unicode()));
