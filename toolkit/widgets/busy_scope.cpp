@@ -70,7 +70,7 @@ struct BusyState {
   int depth = 0;
   std::unique_ptr<InputFilter> filter;  // while the outermost scope lives
   // The outermost scope's clock and beforeRepaint.
-  const Clock* clock = nullptr;
+  const Clock* clock = &Clock::steady();
   std::function<void()> beforeRepaint;
   Clock::TimePoint nextRepaint;
 };
