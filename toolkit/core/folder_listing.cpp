@@ -88,7 +88,8 @@ std::u16string foldedUnits(const QString& text) {
       folded.push_back(QChar::highSurrogate(character));
       folded.push_back(QChar::lowSurrogate(character));
     } else {
-      folded.push_back(QChar::toCaseFolded(unit.unicode()));
+      // A character of the basic plane folds to one of the basic plane.
+      folded.push_back(static_cast<char16_t>(QChar::toCaseFolded(unit.unicode())));
     }
   }
   return folded;
