@@ -91,6 +91,21 @@ bool isReadOnly(const std::string& name, const FileStatus& status) {
 
 namespace {
 
+std::int64_t nanoseconds(const struct timespec& time) {
+  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStatus statusOfStat(const struct stat& info) {
+  FileStatus status;
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.inode = static_cast<std::uint64_t>(info.st_ino);
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.modifiedNs = nanoseconds(info.st_mtim);
+  status.changedNs = nanoseconds(info.st_ctim);
+  status.mode = static_cast<std::uint32_t>(info.st_mode);
+  return status;
+}
+
 struct ExistingFile {
   int errorNumber = 0;
   bool exists = false;
@@ -109,7 +124,7 @@ ExistingFile checkExisting(const fs::path& target, const std::string& neverWrite
   }
   if (S_ISLNK(info.st_mode)) return {ELOOP};
   if (!S_ISREG(info.st_mode)) return {EINVAL};
-  if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return {EACCES};
+  if (isReadOnly(target.native(), statusOfStat(info))) return {EACCES};
   struct stat searched {};
   if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
       searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
@@ -160,25 +175,6 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
 // "Operation not supported": what reading a FIFO, socket or device as a text
 // file is, and it reads well after the file's name.
 const int kNotARegularFile = EOPNOTSUPP;
-
-namespace {
-
-std::int64_t nanoseconds(const struct timespec& time) {
-  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
-}
-
-FileStatus statusOfStat(const struct stat& info) {
-  FileStatus status;
-  status.device = static_cast<std::uint64_t>(info.st_dev);
-  status.inode = static_cast<std::uint64_t>(info.st_ino);
-  status.size = static_cast<std::uint64_t>(info.st_size);
-  status.modifiedNs = nanoseconds(info.st_mtim);
-  status.changedNs = nanoseconds(info.st_ctim);
-  status.mode = static_cast<std::uint32_t>(info.st_mode);
-  return status;
-}
-
-}  // namespace
 
 // Never waits: O_NONBLOCK lets a FIFO that nobody writes open at once (the
 // regular-file check then refuses it); O_NOCTTY keeps a terminal from

@@ -272,7 +272,7 @@ std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
       break;
     case FingerprintingAhead::Outcome::Kind::kFailed:
       if (outcome.exception) std::rethrow_exception(outcome.exception);
-      throwLoadFailure(*file.name, outcome.failure);
+      toolkit::throwReadFailure(*file.name, outcome.failure);
   }
   regroup(name, file.fingerprint);
   return file.fingerprint;

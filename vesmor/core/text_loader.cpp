@@ -7,10 +7,6 @@
 
 namespace vesmor {
 
-void throwLoadFailure(const std::string& name, const LoadFailure& failure) {
-  toolkit::throwReadFailure(name, failure);
-}
-
 char* TextLoader::Buffer::room(std::size_t capacity, std::size_t keep) {
   if (capacity <= capacity_) return bytes_.get();
   const std::size_t grown = std::max(capacity, capacity_ * 2);
@@ -59,7 +55,7 @@ std::string_view TextLoader::canonicalText() {
 std::string_view TextLoader::readBytes(const std::string& name, FileSignature& signature) {
   closeKeptFile();
   if (const LoadFailure failure = readFile(name, signature, Keep::kClose)) {
-    throwLoadFailure(name, failure);
+    toolkit::throwReadFailure(name, failure);
   }
   return {buffer_.data(), size_};
 }
@@ -68,7 +64,7 @@ std::string_view TextLoader::loadText(const std::string& name, FileSignature& si
                                       Keep keep) {
   LoadFailure failure;
   const std::string_view text = tryLoadText(name, signature, failure, keep);
-  if (failure) throwLoadFailure(name, failure);
+  if (failure) toolkit::throwReadFailure(name, failure);
   return text;
 }
 

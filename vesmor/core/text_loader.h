@@ -13,11 +13,6 @@ namespace vesmor {
 // Why a file could not be loaded (see toolkit::ReadFailure).
 using LoadFailure = toolkit::ReadFailure;
 
-// Throws the toolkit::Error of toolkit::readWholeFile for the failure:
-// "Cannot open file "<full path>". <system description>",
-// "Text exceeds memo capacity" or "Stream read error".
-[[noreturn]] void throwLoadFailure(const std::string& name, const LoadFailure& failure);
-
 // Loads whole files through the toolkit's reader into one buffer that is kept
 // from file to file, so that loading many files allocates almost nothing.
 // A loaded text stays valid until the next load through the same loader.
@@ -28,7 +23,7 @@ class TextLoader {
   TextLoader& operator=(const TextLoader&) = delete;
 
   // The file's bytes as they are, and the signature of the file they came
-  // from. Throws as throwLoadFailure does.
+  // from. Throws as toolkit::throwReadFailure does.
   std::string_view readBytes(const std::string& name, FileSignature& signature);
 
   // The file's text in canonical form (see text_lines.h); errors as above.

@@ -47,7 +47,7 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
   LoadFailure failure;
   // Unchecked: takeOut() checks the kept file's name after the candidate left.
   seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
-  if (failure) throwLoadFailure(reference, failure);
+  if (failure) toolkit::throwReadFailure(reference, failure);
   seen.candidateText =
       candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
   const FileSignature& kept = seen.referenceSignature;
