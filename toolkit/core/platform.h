@@ -114,6 +114,8 @@ bool statusOfDescriptor(int descriptor, FileStatus& status);
 bool statusOfName(const std::string& name, bool followLinks, FileStatus& status);
 // Whether a status is that of a symbolic link (statusOfName without following).
 bool isLinkStatus(const FileStatus& status);
+// The time now on the clock that FileStatus's times come from.
+std::int64_t fileClockNowNs();
 
 // --- processes ---
 

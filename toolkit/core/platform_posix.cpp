@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -226,6 +227,12 @@ bool statusOfName(const std::string& name, bool followLinks, FileStatus& status)
 }
 
 bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
+
+std::int64_t fileClockNowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 long processId() {
   static const long process = static_cast<long>(::getpid());

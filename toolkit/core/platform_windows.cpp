@@ -212,6 +212,12 @@ bool isLinkStatus(const FileStatus& status) {
   return (status.mode & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+std::int64_t fileClockNowNs() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return ticks(now) * 100;
+}
+
 long processId() {
   static const long process = _getpid();
   return process;

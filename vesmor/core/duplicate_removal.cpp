@@ -60,6 +60,7 @@ class Pass {
   void record(std::uint32_t name, const FileSignature& signature, std::string_view text);
   void dropName(std::uint32_t name);
   void startAhead();
+  void expectLoads(std::uint32_t referenceEntry);
   bool pointedToByListedLink(const FileSignature& signature);
 
   PassOperations& ops_;
@@ -84,6 +85,8 @@ class Pass {
 
   // Started when the walk first needs a fingerprint; by name.
   std::optional<FingerprintingAhead> ahead_;
+  // The first entry whose turn's loads are not yet expected.
+  std::uint32_t expectedUpTo_ = 0;
 
   // What the listed symbolic links point to, learnt when the first deletion
   // asks: by name, and how many listed links point to each.
@@ -136,7 +139,8 @@ int Pass::run() {
   }
   do {
     ++reference;
-    const std::uint32_t referenceName = nameOfEntry_[list_.indexAt(reference)];
+    const std::uint32_t referenceEntry = list_.indexAt(reference);
+    const std::uint32_t referenceName = nameOfEntry_[referenceEntry];
     const std::string& name = *files_[referenceName]->name;
     if (ops_.fileName(reference) != name) throwListChanged();
     ops_.setReferenceCaption("Nr : " + std::to_string(reference + 1) + " - " + name);
@@ -157,6 +161,7 @@ int Pass::run() {
       }
       walkCandidates(everyone, referenceName, referenceFingerprint, true);
     } else {
+      expectLoads(referenceEntry);
       // Only entries with the reference's fingerprint can be deleted; the walk
       // passes over the others without an effect. Most texts have one file,
       // and a group of the reference alone has nothing to walk.
@@ -226,6 +231,41 @@ void Pass::startAhead() {
     ahead.push_back({each->name, each->fingerprinted, each->signature});
   }
   ahead_.emplace(std::move(ahead));
+}
+
+// Once every file has a fingerprint, each turn compares the reference with the
+// other files of its fingerprint, in list order: those are loaded ahead for
+// the turns to come. A group is walked at its first listed entry's turn; a
+// later entry becomes a reference only where a deletion was refused, and
+// loads itself.
+void Pass::expectLoads(std::uint32_t referenceEntry) {
+  LoadingAhead& loading = deletion_.loadingAhead();
+  loading.beginTurn(referenceEntry);
+  expectedUpTo_ = std::max(expectedUpTo_, referenceEntry);
+  for (; expectedUpTo_ < nameOfEntry_.size(); ++expectedUpTo_) {
+    const std::uint32_t entry = expectedUpTo_;
+    if (!list_.contains(entry)) continue;
+    const std::uint32_t name = nameOfEntry_[entry];
+    if (!grouped_[name]) continue;
+    const auto found = groups_.find(groupedUnder_[name]);
+    if (found == groups_.end() || found->second.size() < 2) continue;
+    const Members& group = found->second;
+    const auto first = std::find_if(group.begin(), group.end(), [this](std::uint32_t member) {
+      return list_.contains(member);
+    });
+    if (first == group.end() || *first != entry) continue;
+    const auto compared = [&](std::uint32_t member) {
+      return list_.contains(member) && nameOfEntry_[member] != name;
+    };
+    const auto loads =
+        1 + static_cast<std::size_t>(std::count_if(group.begin(), group.end(), compared));
+    if (loads < 2 || loads > LoadingAhead::kCapacity) continue;
+    if (loads > loading.room()) break;
+    loading.expect(entry, *files_[name]->name);
+    for (const std::uint32_t member : group) {
+      if (compared(member)) loading.expect(entry, *files_[nameOfEntry_[member]]->name);
+    }
+  }
 }
 
 // A file that a listed link points to stays while the link is listed, so that

@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "vesmor/core/text_lines.h"
 
 namespace vesmor {
+
+TextLoader::Buffer::Buffer(Buffer&& other) noexcept
+    : bytes_(std::move(other.bytes_)), capacity_(std::exchange(other.capacity_, 0)) {}
+
+TextLoader::Buffer& TextLoader::Buffer::operator=(Buffer&& other) noexcept {
+  bytes_ = std::move(other.bytes_);
+  capacity_ = std::exchange(other.capacity_, 0);
+  return *this;
+}
 
 char* TextLoader::Buffer::room(std::size_t capacity, std::size_t keep) {
   if (capacity <= capacity_) return bytes_.get();
@@ -20,13 +30,17 @@ char* TextLoader::Buffer::room(std::size_t capacity, std::size_t keep) {
 void TextLoader::closeKeptFile() {
   kept_.close();
   keptName_.clear();
+  keptTextLoaded_ = false;
 }
 
-LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signature, Keep keep) {
+LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signature, Keep keep,
+                                 std::uint64_t largest) {
+  keptTextLoaded_ = false;
   toolkit::WholeFile file;
   if (const LoadFailure failure = file.open(name, toolkit::WholeFile::Links::kNoteLink)) {
     return failure;
   }
+  if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
   signature = {};
   signature.file = file.status();
   if (file.nameIsLink()) {
@@ -52,6 +66,30 @@ std::string_view TextLoader::canonicalText() {
   return {buffer_.data(), size_};
 }
 
+bool TextLoader::loadAhead(const std::string& name, std::uint64_t largest) {
+  closeKeptFile();
+  const std::int64_t before = toolkit::platform::fileClockNowNs();
+  FileSignature signature;
+  if (readFile(name, signature, Keep::kOpen, largest)) return false;
+  canonicalText();
+  keptTextLoaded_ = true;
+  keptTextReadAfterNs_ = before;
+  return true;
+}
+
+// Whether the text loadAhead left in the buffer is still the kept file's,
+// for a caller that has seen its name lead to the file unchanged (or will
+// check that before it relies on the text). A write after the read changes the
+// file's write and change times, unless it falls within the clock's
+// granularity of an earlier change: a file changed shortly before it was read
+// is read again (the file clock may step by a few milliseconds).
+bool TextLoader::keptTextIsCurrent() const {
+  constexpr std::int64_t kClockSteps = 50'000'000;
+  const toolkit::FileStatus& file = keptSignature_.file;
+  return keptTextLoaded_ &&
+         std::max(file.modifiedNs, file.changedNs) < keptTextReadAfterNs_ - kClockSteps;
+}
+
 std::string_view TextLoader::readBytes(const std::string& name, FileSignature& signature) {
   closeKeptFile();
   if (const LoadFailure failure = readFile(name, signature, Keep::kClose)) {
@@ -70,10 +108,18 @@ std::string_view TextLoader::loadText(const std::string& name, FileSignature& si
 
 std::string_view TextLoader::reloadKeptText(const std::string& name, FileSignature& signature,
                                             LoadFailure& failure) {
-  if (kept_.isOpen() && keptName_ == name && !kept_.read(buffer_, size_)) {
-    signature = keptSignature_;
-    failure = {};
-    return canonicalText();
+  if (kept_.isOpen() && keptName_ == name) {
+    if (keptTextIsCurrent()) {
+      signature = keptSignature_;
+      failure = {};
+      return {buffer_.data(), size_};
+    }
+    if (!kept_.read(buffer_, size_)) {
+      keptTextLoaded_ = false;
+      signature = keptSignature_;
+      failure = {};
+      return canonicalText();
+    }
   }
   return tryLoadText(name, signature, failure, Keep::kOpen);
 }
@@ -85,11 +131,21 @@ std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature&
     // Unchanged, down to its permissions and change time: opening it again
     // would give this file, and succeed.
     FileSignature now;
-    if (currentSignature(name, now) && now == keptSignature_ && !kept_.read(buffer_, size_)) {
-      signature = keptSignature_;
-      failure = {};
-      if (keep == Keep::kClose) closeKeptFile();
-      return canonicalText();
+    if (currentSignature(name, now) && now == keptSignature_) {
+      if (keptTextIsCurrent()) {
+        signature = keptSignature_;
+        failure = {};
+        const std::string_view text(buffer_.data(), size_);
+        if (keep == Keep::kClose) closeKeptFile();
+        return text;
+      }
+      if (!kept_.read(buffer_, size_)) {
+        keptTextLoaded_ = false;
+        signature = keptSignature_;
+        failure = {};
+        if (keep == Keep::kClose) closeKeptFile();
+        return canonicalText();
+      }
     }
   }
   closeKeptFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ class TextLoader {
   TextLoader() = default;
   TextLoader(const TextLoader&) = delete;
   TextLoader& operator=(const TextLoader&) = delete;
+  // Moves hand a loaded file over, kept open, with its text.
+  TextLoader(TextLoader&&) = default;
+  TextLoader& operator=(TextLoader&&) = default;
 
   // The file's bytes as they are, and the signature of the file they came
   // from. Throws as toolkit::throwReadFailure does.
@@ -48,6 +52,13 @@ class TextLoader {
   std::string_view reloadKeptText(const std::string& name, FileSignature& signature,
                                   LoadFailure& failure);
 
+  // Opens and loads the file, and keeps it open with its text, for a later
+  // load of the same name (tryLoadText, reloadKeptText) to use without
+  // reading it again: on another thread, ahead of the one that will compare
+  // it. A file larger than `largest` is left closed. False when nothing is
+  // kept.
+  bool loadAhead(const std::string& name, std::uint64_t largest);
+
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }
   void closeKeptFile();
@@ -55,6 +66,12 @@ class TextLoader {
  private:
   class Buffer : public toolkit::ReadBuffer {
    public:
+    Buffer() = default;
+    Buffer(Buffer&& other) noexcept;
+    Buffer& operator=(Buffer&& other) noexcept;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer() override = default;
     char* room(std::size_t capacity, std::size_t keep) override;
     char* data() const { return bytes_.get(); }
 
@@ -63,8 +80,10 @@ class TextLoader {
     std::size_t capacity_ = 0;
   };
 
-  LoadFailure readFile(const std::string& name, FileSignature& signature, Keep keep);
+  LoadFailure readFile(const std::string& name, FileSignature& signature, Keep keep,
+                       std::uint64_t largest = UINT64_MAX);
   std::string_view canonicalText();
+  bool keptTextIsCurrent() const;
 
   Buffer buffer_;
   std::size_t size_ = 0;
@@ -72,6 +91,10 @@ class TextLoader {
   toolkit::WholeFile kept_;
   std::string keptName_;
   FileSignature keptSignature_;
+  // Set by loadAhead: the buffer holds the kept file's text, read after the
+  // file clock showed this time.
+  bool keptTextLoaded_ = false;
+  std::int64_t keptTextReadAfterNs_ = 0;
 };
 
 }  // namespace vesmor

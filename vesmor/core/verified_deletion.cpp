@@ -30,11 +30,13 @@ void VerifiedDeletion::throwIfReleaseFailed() {
 }
 
 void VerifiedDeletion::finish() {
+  ahead_.clear();
   release_.wait();
   throwIfReleaseFailed();
 }
 
 void VerifiedDeletion::abandon() noexcept {
+  ahead_.clear();
   release_.wait();
   release_.takeFailure();
 }
@@ -45,9 +47,13 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
                                                    const PointedTo& pointedTo) {
   throwIfReleaseFailed();
   LoadFailure failure;
+  // A file loaded ahead comes with its text, which the loader uses only while
+  // the file is unchanged; the checks before the candidate goes are the same.
+  ahead_.take(reference, referenceLoader_);
   // Unchecked: takeOut() checks the kept file's name after the candidate left.
   seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
   if (failure) toolkit::throwReadFailure(reference, failure);
+  ahead_.take(candidate, candidateLoader_);
   seen.candidateText =
       candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
   const FileSignature& kept = seen.referenceSignature;

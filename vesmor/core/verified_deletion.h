@@ -7,6 +7,7 @@
 #include "vesmor/core/background_release.h"
 #include "vesmor/core/file_signature.h"
 #include "vesmor/core/folder_calls.h"
+#include "vesmor/core/loading_ahead.h"
 #include "vesmor/core/text_loader.h"
 
 namespace vesmor {
@@ -56,6 +57,10 @@ class VerifiedDeletion {
 
   void endOfTurn() { referenceLoader_.closeKeptFile(); }
 
+  // Where the caller announces the loads it expects (see LoadingAhead). The
+  // loads are dropped when a pass ends by finish() or abandon().
+  LoadingAhead& loadingAhead() { return ahead_; }
+
   // Waits until every deleted file is freed; then throws as deleteIfSameText
   // does when the system refused to free one (it then has its name back).
   void finish();
@@ -70,6 +75,7 @@ class VerifiedDeletion {
   FolderCalls& calls_;
   TextLoader referenceLoader_;
   TextLoader candidateLoader_;
+  LoadingAhead ahead_;
   BackgroundRelease release_;
 };
 

@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -409,4 +411,102 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
       }
     }
   }
+}
+
+// Once fingerprints are known, the files a turn compares are loaded ahead on
+// another thread. A file that changes after it was loaded ahead is compared as
+// it is now, and one that cannot be loaded fails where the walk loads it.
+TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no loading ahead on one processor";
+  using Outcome = vesmor::DeletionOutcome;
+  struct Case {
+    std::string title;
+    std::function<void(const TempFolder&)> afterLoading;
+    Outcome outcome;
+    std::string candidateText;  // as compared
+    Contents after;
+  };
+  const std::string kTextLf = "Ala ma kota\nkot ma Ale\n";
+  const std::string kOtherLf = "Ola ma psa\npies ma Ole\n";
+  const std::vector<Case> cases = {
+      {"nothing changes", nullptr, Outcome::kDeleted, kTextLf, {{"a.txt", kText}}},
+      {"the candidate is written",
+       [](const TempFolder& f) { writeInPlace(f, "b.txt", kOther); },
+       Outcome::kTextsDiffer,
+       kOtherLf,
+       {{"a.txt", kText}, {"b.txt", kOther}}},
+      {"the candidate is replaced",
+       [](const TempFolder& f) { replaceFile(f, "b.txt", kOther); },
+       Outcome::kTextsDiffer,
+       kOtherLf,
+       {{"a.txt", kText}, {"b.txt", kOther}}},
+      {"the kept file is written",
+       [](const TempFolder& f) { writeInPlace(f, "a.txt", kOther); },
+       Outcome::kRefused,
+       kTextLf,
+       {{"a.txt", kOther}, {"b.txt", kText}}},
+      {"the kept file is replaced",
+       [](const TempFolder& f) { replaceFile(f, "a.txt", kOther); },
+       Outcome::kRefused,
+       kTextLf,
+       {{"a.txt", kOther}, {"b.txt", kText}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    // Files changed just before they are read are read again in any case; these
+    // are not, so that what was loaded ahead is what gets checked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::filesystem::current_path(folder.path());
+    const std::string kept = "a.txt", candidate = "b.txt";
+    vesmor::VerifiedDeletion deletion(vesmor::systemFolderCalls());
+    vesmor::LoadingAhead& ahead = deletion.loadingAhead();
+    ahead.beginTurn(1);
+    ahead.expect(1, kept);
+    ahead.expect(1, candidate);
+    ahead.waitUntilLoaded();
+    if (c.afterLoading) c.afterLoading(folder);
+
+    vesmor::VerifiedTexts seen;
+    const Outcome outcome =
+        deletion.deleteIfSameText(kept, candidate, seen, [](const auto&) { return false; });
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(std::string(seen.candidateText), c.candidateText);
+    deletion.finish();
+    EXPECT_EQ(contentsOf(folder.path()), c.after);
+  }
+}
+
+// Loads expected for a turn that has passed are dropped, and a file that
+// cannot be loaded ahead is left to the walk.
+TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no loading ahead on one processor";
+  TempFolder folder;
+  folder.write("a.txt", kText);
+  folder.write("b.txt", kText);
+  ASSERT_EQ(::mkfifo((folder.path() / "c.txt").c_str(), 0644), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  std::filesystem::current_path(folder.path());
+  const std::string a = "a.txt", b = "b.txt", c = "c.txt";
+  vesmor::LoadingAhead ahead;
+  vesmor::TextLoader loader;
+  ahead.beginTurn(1);
+  ahead.expect(1, a);
+  ahead.expect(2, b);
+  ahead.expect(2, c);
+  ahead.waitUntilLoaded();
+
+  EXPECT_FALSE(ahead.take(b, loader)) << "b.txt belongs to a later turn";
+  EXPECT_TRUE(ahead.take(a, loader));
+  EXPECT_GE(loader.keptDescriptor(), 0);
+  EXPECT_FALSE(ahead.take(a, loader)) << "taken once";
+  ahead.beginTurn(2);
+  EXPECT_FALSE(ahead.take(a, loader)) << "its turn is over";
+  EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never loaded";
+  EXPECT_TRUE(ahead.take(b, loader));
+  vesmor::FileSignature signature;
+  EXPECT_EQ(loader.loadText(b, signature), "Ala ma kota\nkot ma Ale\n");
+  EXPECT_EQ(ahead.room(), vesmor::LoadingAhead::kCapacity);
 }
