@@ -1,9 +1,12 @@
 // vesmor_bench --generate N DIR [--large|--small]   writes a seeded folder of N text files
 // vesmor_bench [--passes-only] DIR                  removes DIR's duplicates as Button1 would
 // vesmor_bench --read-once DIR                      lists DIR, reads every file once (the floor)
+// vesmor_bench --read-and-free DIR                  reads every file once, then deletes the
+//                                                   files a pass would delete (a disk's floor)
 // vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
 // vesmor_bench --floor [--rounds R] GEN WORK        this program against --read-once
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
+// vesmor_bench --free-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
@@ -23,9 +26,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,11 +41,15 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/folder_listing.h"
 #include "vesmor/core/duplicate_removal.h"
+#include "vesmor/core/text_fingerprints.h"
+#include "vesmor/core/text_lines.h"
 #include "vesmor/core/text_loader.h"
 
 extern char** environ;
@@ -230,6 +239,50 @@ int readOnce(const std::filesystem::path& folder) {
   return 0;
 }
 
+// The floor on a disk whose every freed file waits for the device: list the
+// folder, read every file once, then delete every file whose text an earlier
+// listed file holds (by fingerprint: the files the passes delete when nothing
+// else changes the folder) on as many threads as the passes may use, and
+// prints how long each part took. No program that reads
+// every file before its deletions begin can take less.
+int readAndFree(const std::filesystem::path& folder) {
+  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  const auto readStart = Clock::now();
+  std::vector<char> buffer(1 << 20);
+  std::unordered_set<std::uint64_t> texts;
+  std::vector<std::string> doomed;
+  for (const auto& name : names) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::size_t size = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) {
+      size += static_cast<std::size_t>(got);
+      if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+    }
+    ::close(fd);
+    buffer.resize(std::max(buffer.size(), size + 1));
+    const std::size_t length = vesmor::makeCanonicalInPlace(buffer.data(), size);
+    const std::uint64_t text = vesmor::textFingerprint({buffer.data(), length});
+    if (!texts.insert(text).second) doomed.push_back(name);
+  }
+  const double reading = millisecondsSince(readStart);
+  const auto freeStart = Clock::now();
+  constexpr std::size_t kThreads = 16;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      for (std::size_t at; (at = next.fetch_add(1)) < doomed.size();) {
+        ::unlink(doomed[at].c_str());
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
+              doomed.size(), millisecondsSince(freeStart));
+  return 0;
+}
+
 struct ProcessRun {
   double milliseconds = 0;
   double peakMiB = 0;
@@ -281,17 +334,19 @@ double median(std::vector<double> values) {
 // fresh copies of GEN, `rounds` times, alternating which one goes first.
 int compare(const char* self, int rounds, const std::filesystem::path& generated,
             const std::filesystem::path& work, const std::string& otherTitle,
-            const std::vector<std::string>& otherCommand) {
+            const std::vector<std::string>& otherCommand,
+            const std::string& ourMode = "--passes-only", const std::string& ourTitle = "vesmor") {
   const std::filesystem::path ours = work / "ours", theirs = work / "other";
   std::filesystem::create_directories(work);
   const std::string program = std::filesystem::canonical(self).string();
   std::vector<double> ratios;
-  std::printf("round  vesmor ms  %s ms  ratio  vesmor peak MiB\n", otherTitle.c_str());
+  std::printf("round  %s ms  %s ms  ratio  %s peak MiB\n", ourTitle.c_str(), otherTitle.c_str(),
+              ourTitle.c_str());
   for (int round = 0; round < rounds; ++round) {
     ProcessRun mine, other;
     const auto runOurs = [&] {
       freshCopy(generated, ours);
-      mine = runProcess({program, "--passes-only", ours.string()});
+      mine = runProcess({program, ourMode, ours.string()});
     };
     const auto runOther = [&] {
       freshCopy(generated, theirs);
@@ -307,13 +362,14 @@ int compare(const char* self, int rounds, const std::filesystem::path& generated
       runOurs();
     }
     ratios.push_back(mine.milliseconds / other.milliseconds);
-    std::printf("%5d  %9.1f  %*.1f  %5.2f  %.1f\n", round + 1, mine.milliseconds,
+    std::printf("%5d  %*.1f  %*.1f  %5.2f  %.1f\n", round + 1,
+                static_cast<int>(ourTitle.size()) + 3, mine.milliseconds,
                 static_cast<int>(otherTitle.size()) + 3, other.milliseconds, ratios.back(),
                 mine.peakMiB);
     std::fflush(stdout);
   }
-  std::printf("median ratio vesmor / %s: %.2f (min %.2f, max %.2f)\n", otherTitle.c_str(),
-              median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+  std::printf("median ratio %s / %s: %.2f (min %.2f, max %.2f)\n", ourTitle.c_str(),
+              otherTitle.c_str(), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
   std::filesystem::remove_all(ours);
   std::filesystem::remove_all(theirs);
@@ -350,10 +406,11 @@ int main(int argc, char** argv) {
     if (args.size() == 1) return removeDuplicates(args[0], false);
     if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
+    if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(args[1]);
     const bool against = !args.empty() && args[0] == "--against";
     const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
     if ((args.size() == operands || args.size() == operands + 2) &&
-        (args[0] == "--peer" || args[0] == "--floor" || against)) {
+        (args[0] == "--peer" || args[0] == "--floor" || args[0] == "--free-floor" || against)) {
       int rounds = 5;
       std::size_t next = 1;
       if (args.size() == operands + 2) {
@@ -370,6 +427,10 @@ int main(int argc, char** argv) {
       if (args[0] == "--peer") {
         return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"});
       }
+      if (args[0] == "--free-floor") {
+        return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"},
+                       "--read-and-free", "read-and-free");
+      }
       return compare(argv[0], rounds, generated, work, "read-once",
                      {std::filesystem::canonical(argv[0]).string(), "--read-once"});
     }
@@ -380,8 +441,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: vesmor_bench --generate N DIR [--large|--small]\n"
                "       vesmor_bench [--passes-only] DIR\n"
-               "       vesmor_bench --read-once DIR\n"
-               "       vesmor_bench --peer|--floor [--rounds R] GEN WORK\n"
+               "       vesmor_bench --read-once|--read-and-free DIR\n"
+               "       vesmor_bench --peer|--floor|--free-floor [--rounds R] GEN WORK\n"
                "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
   return 2;
 }
