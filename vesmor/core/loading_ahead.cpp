@@ -28,7 +28,9 @@ void LoadingAhead::runWorker() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (next_ == tail_) {
+      workerWaits_ = true;
       queued_.wait(lock);
+      workerWaits_ = false;
       continue;
     }
     Slot& slot = slotAt(next_);
@@ -51,6 +53,7 @@ void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
   // With one processor the handing over would only add to the walk's work.
   static const bool spareProcessor = std::thread::hardware_concurrency() > 1;
   if (!spareProcessor || workerFailed_) return;
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     Slot& slot = slotAt(tail_);
@@ -59,6 +62,9 @@ void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
     slot.loaded = false;
     slot.dropped = false;
     ++tail_;
+    // A waiting worker is woken for several loads at once: a wake-up costs
+    // both threads about as much as a load.
+    wake = workerWaits_ && tail_ - next_ >= kCapacity / 2;
   }
   if (!worker_.joinable()) {
     try {
@@ -70,7 +76,7 @@ void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
       return;
     }
   }
-  queued_.notify_one();
+  if (wake) queued_.notify_one();
 }
 
 void LoadingAhead::beginTurn(std::uint64_t turn) {
@@ -97,6 +103,7 @@ bool LoadingAhead::take(const std::string& name, TextLoader& loader) {
 
 void LoadingAhead::waitUntilLoaded() {
   std::unique_lock lock(mutex_);
+  queued_.notify_one();
   if (worker_.joinable()) finished_.wait(lock, [&] { return next_ == tail_; });
 }
 
@@ -104,6 +111,7 @@ void LoadingAhead::clear() {
   std::unique_lock lock(mutex_);
   // The worker passes over what it has not begun; what it works on now ends.
   turn_ = std::numeric_limits<std::uint64_t>::max();
+  queued_.notify_one();
   if (worker_.joinable()) finished_.wait(lock, [&] { return next_ == tail_; });
   next_ = tail_;
   dropFinishedAtHead();

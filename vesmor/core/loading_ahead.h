@@ -72,6 +72,7 @@ class LoadingAhead {
   std::uint64_t tail_ = 0;
   std::uint64_t next_ = 0;
   bool busy_ = false;
+  bool workerWaits_ = false;  // asleep until woken
   bool stopping_ = false;
   std::uint64_t turn_ = 0;
   std::thread worker_;
