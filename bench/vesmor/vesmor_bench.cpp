@@ -6,7 +6,8 @@
 // vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
 // vesmor_bench --floor [--rounds R] GEN WORK        this program against --read-once
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
-// vesmor_bench --free-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
+// vesmor_bench --free-floor [--rounds R] GEN WORK   this program against --read-and-free
+// vesmor_bench --peer-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
@@ -240,44 +241,57 @@ int readOnce(const std::filesystem::path& folder) {
 }
 
 // The floor on a disk whose every freed file waits for the device: list the
-// folder, read every file once, then delete every file whose text an earlier
-// listed file holds (by fingerprint: the files the passes delete when nothing
-// else changes the folder) on as many threads as the passes may use, and
-// prints how long each part took. No program that reads
-// every file before its deletions begin can take less.
+// folder, read every file once (on as many threads as there are processors,
+// as the passes do), then delete every file whose text an earlier listed file
+// holds (by fingerprint: the files the passes delete when nothing else changes
+// the folder) on as many threads as the passes may use, and print how long
+// each part took. No program that reads every file before its deletions begin
+// can take much less.
 int readAndFree(const std::filesystem::path& folder) {
   const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
   const auto readStart = Clock::now();
-  std::vector<char> buffer(1 << 20);
+  std::vector<std::uint64_t> textOf(names.size());
+  std::atomic<std::size_t> nextRead{0};
+  const auto readFiles = [&] {
+    std::vector<char> buffer(1 << 20);
+    for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
+      const int fd = ::open(names[at].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      std::size_t size = 0;
+      for (ssize_t got; (got = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) {
+        size += static_cast<std::size_t>(got);
+        if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+      }
+      ::close(fd);
+      if (size == buffer.size()) buffer.resize(size + 1);
+      const std::size_t length = vesmor::makeCanonicalInPlace(buffer.data(), size);
+      textOf[at] = vesmor::textFingerprint({buffer.data(), length});
+    }
+  };
+  std::vector<std::thread> readers;
+  for (unsigned i = 1; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+    readers.emplace_back(readFiles);
+  }
+  readFiles();
+  for (auto& reader : readers) reader.join();
   std::unordered_set<std::uint64_t> texts;
   std::vector<std::string> doomed;
-  for (const auto& name : names) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    std::size_t size = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) {
-      size += static_cast<std::size_t>(got);
-      if (size == buffer.size()) buffer.resize(buffer.size() * 2);
-    }
-    ::close(fd);
-    buffer.resize(std::max(buffer.size(), size + 1));
-    const std::size_t length = vesmor::makeCanonicalInPlace(buffer.data(), size);
-    const std::uint64_t text = vesmor::textFingerprint({buffer.data(), length});
-    if (!texts.insert(text).second) doomed.push_back(name);
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (!texts.insert(textOf[at]).second) doomed.push_back(names[at]);
   }
   const double reading = millisecondsSince(readStart);
   const auto freeStart = Clock::now();
   constexpr std::size_t kThreads = 16;
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
+  std::atomic<std::size_t> nextFree{0};
+  std::vector<std::thread> freers;
   for (std::size_t i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&] {
-      for (std::size_t at; (at = next.fetch_add(1)) < doomed.size();) {
+    freers.emplace_back([&] {
+      for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
         ::unlink(doomed[at].c_str());
       }
     });
   }
-  for (auto& thread : threads) thread.join();
+  for (auto& freer : freers) freer.join();
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
               doomed.size(), millisecondsSince(freeStart));
   return 0;
@@ -410,7 +424,8 @@ int main(int argc, char** argv) {
     const bool against = !args.empty() && args[0] == "--against";
     const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
     if ((args.size() == operands || args.size() == operands + 2) &&
-        (args[0] == "--peer" || args[0] == "--floor" || args[0] == "--free-floor" || against)) {
+        (args[0] == "--peer" || args[0] == "--floor" || args[0] == "--free-floor" ||
+         args[0] == "--peer-floor" || against)) {
       int rounds = 5;
       std::size_t next = 1;
       if (args.size() == operands + 2) {
@@ -427,22 +442,27 @@ int main(int argc, char** argv) {
       if (args[0] == "--peer") {
         return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"});
       }
+      const std::string self = std::filesystem::canonical(argv[0]).string();
       if (args[0] == "--free-floor") {
+        return compare(argv[0], rounds, generated, work, "read-and-free",
+                       {self, "--read-and-free"});
+      }
+      if (args[0] == "--peer-floor") {
         return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"},
                        "--read-and-free", "read-and-free");
       }
-      return compare(argv[0], rounds, generated, work, "read-once",
-                     {std::filesystem::canonical(argv[0]).string(), "--read-once"});
+      return compare(argv[0], rounds, generated, work, "read-once", {self, "--read-once"});
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: vesmor_bench --generate N DIR [--large|--small]\n"
-               "       vesmor_bench [--passes-only] DIR\n"
-               "       vesmor_bench --read-once|--read-and-free DIR\n"
-               "       vesmor_bench --peer|--floor|--free-floor [--rounds R] GEN WORK\n"
-               "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
+  std::fprintf(
+      stderr,
+      "usage: vesmor_bench --generate N DIR [--large|--small]\n"
+      "       vesmor_bench [--passes-only] DIR\n"
+      "       vesmor_bench --read-once|--read-and-free DIR\n"
+      "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
+      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
   return 2;
 }
