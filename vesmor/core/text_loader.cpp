@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "vesmor/core/text_lines.h"
@@ -106,20 +107,22 @@ std::string_view TextLoader::loadText(const std::string& name, FileSignature& si
   return text;
 }
 
+std::optional<std::string_view> TextLoader::keptText(FileSignature& signature,
+                                                     LoadFailure& failure) {
+  if (!keptTextIsCurrent()) {
+    if (kept_.read(buffer_, size_)) return std::nullopt;
+    keptTextLoaded_ = false;
+    canonicalText();
+  }
+  signature = keptSignature_;
+  failure = {};
+  return std::string_view(buffer_.data(), size_);
+}
+
 std::string_view TextLoader::reloadKeptText(const std::string& name, FileSignature& signature,
                                             LoadFailure& failure) {
   if (kept_.isOpen() && keptName_ == name) {
-    if (keptTextIsCurrent()) {
-      signature = keptSignature_;
-      failure = {};
-      return {buffer_.data(), size_};
-    }
-    if (!kept_.read(buffer_, size_)) {
-      keptTextLoaded_ = false;
-      signature = keptSignature_;
-      failure = {};
-      return canonicalText();
-    }
+    if (const auto text = keptText(signature, failure)) return *text;
   }
   return tryLoadText(name, signature, failure, Keep::kOpen);
 }
@@ -132,19 +135,9 @@ std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature&
     // would give this file, and succeed.
     FileSignature now;
     if (currentSignature(name, now) && now == keptSignature_) {
-      if (keptTextIsCurrent()) {
-        signature = keptSignature_;
-        failure = {};
-        const std::string_view text(buffer_.data(), size_);
+      if (const auto text = keptText(signature, failure)) {
         if (keep == Keep::kClose) closeKeptFile();
-        return text;
-      }
-      if (!kept_.read(buffer_, size_)) {
-        keptTextLoaded_ = false;
-        signature = keptSignature_;
-        failure = {};
-        if (keep == Keep::kClose) closeKeptFile();
-        return canonicalText();
+        return *text;
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,9 @@ class TextLoader {
                        std::uint64_t largest = UINT64_MAX);
   std::string_view canonicalText();
   bool keptTextIsCurrent() const;
+  // The kept file's text: the one loaded ahead while it is current, else read
+  // again through the descriptor; none when that read fails.
+  std::optional<std::string_view> keptText(FileSignature& signature, LoadFailure& failure);
 
   Buffer buffer_;
   std::size_t size_ = 0;
