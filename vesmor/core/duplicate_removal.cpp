@@ -139,7 +139,7 @@ int Pass::run() {
   }
   do {
     ++reference;
-    const std::uint32_t referenceEntry = list_.indexAt(reference);
+    const auto referenceEntry = static_cast<std::uint32_t>(list_.indexAt(reference));
     const std::uint32_t referenceName = nameOfEntry_[referenceEntry];
     const std::string& name = *files_[referenceName]->name;
     if (ops_.fileName(reference) != name) throwListChanged();
