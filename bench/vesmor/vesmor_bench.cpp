@@ -38,6 +38,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -50,7 +51,6 @@
 #include "toolkit/core/folder_listing.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/text_fingerprints.h"
-#include "vesmor/core/text_lines.h"
 #include "vesmor/core/text_loader.h"
 
 extern char** environ;
@@ -240,40 +240,32 @@ int readOnce(const std::filesystem::path& folder) {
   return 0;
 }
 
-// The floor on a disk whose every freed file waits for the device: list the
-// folder, read every file once (on as many threads as there are processors,
-// as the passes do), then delete every file whose text an earlier listed file
-// holds (by fingerprint: the files the passes delete when nothing else changes
-// the folder) on as many threads as the passes may use, and print how long
-// each part took. No program that reads every file before its deletions begin
-// can take much less.
+// Runs the work on that many threads at once and waits for them all.
+void onThreads(std::size_t count, const std::function<void()>& work) {
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  for (auto& thread : threads) thread.join();
+}
+
+// The floor on a disk whose every freed file waits for the device: list the folder, read every
+// file once through the passes' own loader (on as many threads as there are processors, as the
+// passes do), then delete every file whose text an earlier listed file holds (by fingerprint: the
+// files the passes delete when nothing else changes the folder) on as many threads as the passes
+// may use, and print how long each part took. No program that reads every file before its
+// deletions begin can take much less.
 int readAndFree(const std::filesystem::path& folder) {
   const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
   const auto readStart = Clock::now();
   std::vector<std::uint64_t> textOf(names.size());
   std::atomic<std::size_t> nextRead{0};
-  const auto readFiles = [&] {
-    std::vector<char> buffer(1 << 20);
+  onThreads(std::max(1u, std::thread::hardware_concurrency()), [&] {
+    vesmor::TextLoader loader;
+    vesmor::FileSignature signature;
+    vesmor::LoadFailure failure;
     for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
-      const int fd = ::open(names[at].c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      std::size_t size = 0;
-      for (ssize_t got; (got = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) {
-        size += static_cast<std::size_t>(got);
-        if (size == buffer.size()) buffer.resize(buffer.size() * 2);
-      }
-      ::close(fd);
-      if (size == buffer.size()) buffer.resize(size + 1);
-      const std::size_t length = vesmor::makeCanonicalInPlace(buffer.data(), size);
-      textOf[at] = vesmor::textFingerprint({buffer.data(), length});
+      textOf[at] = vesmor::textFingerprint(loader.tryLoadText(names[at], signature, failure));
     }
-  };
-  std::vector<std::thread> readers;
-  for (unsigned i = 1; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
-    readers.emplace_back(readFiles);
-  }
-  readFiles();
-  for (auto& reader : readers) reader.join();
+  });
   std::unordered_set<std::uint64_t> texts;
   std::vector<std::string> doomed;
   for (std::size_t at = 0; at < names.size(); ++at) {
@@ -281,17 +273,12 @@ int readAndFree(const std::filesystem::path& folder) {
   }
   const double reading = millisecondsSince(readStart);
   const auto freeStart = Clock::now();
-  constexpr std::size_t kThreads = 16;
   std::atomic<std::size_t> nextFree{0};
-  std::vector<std::thread> freers;
-  for (std::size_t i = 0; i < kThreads; ++i) {
-    freers.emplace_back([&] {
-      for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
-        ::unlink(doomed[at].c_str());
-      }
-    });
-  }
-  for (auto& freer : freers) freer.join();
+  onThreads(16, [&] {
+    for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
+      ::unlink(doomed[at].c_str());
+    }
+  });
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
               doomed.size(), millisecondsSince(freeStart));
   return 0;

@@ -231,7 +231,7 @@ bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
 std::int64_t fileClockNowNs() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  return nanoseconds(now);
 }
 
 long processId() {
