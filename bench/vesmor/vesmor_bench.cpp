@@ -49,6 +49,7 @@
 
 #include "testing/vesmor/pass_recorder.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/text_loader.h"
@@ -191,7 +192,8 @@ int generate(int count, const std::filesystem::path& folder, const SizeMix& size
 
 int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   const auto listStart = Clock::now();
-  std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  const std::vector<std::string>& names = list.names;
   const double listing = millisecondsSince(listStart);
 
   std::size_t bytes = 0;
@@ -200,19 +202,20 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
     vesmor::TextLoader loader;
     vesmor::FileSignature signature;
     const auto readStart = Clock::now();
-    for (const auto& name : names) bytes += loader.readBytes(name, signature).size();
+    for (const auto& name : names) bytes += loader.readBytes(list.folder, name, signature).size();
     readOnce = millisecondsSince(readStart);
   }
 
-  vesmor::PassRecorder ops(names);
+  const std::size_t listed = names.size();
+  vesmor::PassRecorder ops(std::move(list));
   vesmor::DuplicateRemoval removal;
   const auto passStart = Clock::now();
-  removal.runFirstPass(ops);
-  removal.runLaterPasses(ops);
+  removal.runFirstPass(ops.folder(), ops);
+  removal.runLaterPasses(ops.folder(), ops);
   const double passes = millisecondsSince(passStart);
 
   for (const auto& name : ops.deletedNames()) std::printf("%s\n", name.c_str());
-  std::printf("list read: %zu files in %.1f ms\n", names.size(), listing);
+  std::printf("list read: %zu files in %.1f ms\n", listed, listing);
   if (!passesOnly) {
     std::printf("read-once reference: every file (%.1f MiB) read once in %.1f ms\n",
                 static_cast<double>(bytes) / 1048576.0, readOnce);
@@ -254,7 +257,8 @@ void onThreads(std::size_t count, const std::function<void()>& work) {
 // may use, and print how long each part took. No program that reads every file before its
 // deletions begin can take much less.
 int readAndFree(const std::filesystem::path& folder) {
-  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  const std::vector<std::string>& names = list.names;
   const auto readStart = Clock::now();
   std::vector<std::uint64_t> textOf(names.size());
   std::atomic<std::size_t> nextRead{0};
@@ -263,7 +267,8 @@ int readAndFree(const std::filesystem::path& folder) {
     vesmor::FileSignature signature;
     vesmor::LoadFailure failure;
     for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
-      textOf[at] = vesmor::textFingerprint(loader.tryLoadText(names[at], signature, failure));
+      textOf[at] =
+          vesmor::textFingerprint(loader.tryLoadText(list.folder, names[at], signature, failure));
     }
   });
   std::unordered_set<std::uint64_t> texts;
@@ -276,7 +281,7 @@ int readAndFree(const std::filesystem::path& folder) {
   std::atomic<std::size_t> nextFree{0};
   onThreads(16, [&] {
     for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
-      ::unlink(doomed[at].c_str());
+      toolkit::platform::removeFile(list.folder, doomed[at]);
     }
   });
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,

@@ -124,12 +124,11 @@ Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessage
 
 // The same passes without a window; returns how long they took.
 double passesWithoutWindow(const std::filesystem::path& folder) {
-  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
-  vesmor::PassRecorder ops(names);
+  vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
   vesmor::DuplicateRemoval removal;
   const auto start = Clock::now();
-  removal.runFirstPass(ops);
-  removal.runLaterPasses(ops);
+  removal.runFirstPass(ops.folder(), ops);
+  removal.runLaterPasses(ops.folder(), ops);
   return millisecondsBetween(start, Clock::now());
 }
 

@@ -2,8 +2,8 @@
 
 namespace vesmor {
 
-PassRecorder::PassRecorder(std::vector<std::string> names)
-    : names_(std::move(names)), list_(names_.size()) {
+PassRecorder::PassRecorder(toolkit::FileList list)
+    : folder_(std::move(list.folder)), names_(std::move(list.names)), list_(names_.size()) {
   for (std::size_t entry = 0; entry < names_.size(); ++entry) {
     entriesByName_[names_[entry]].push_back(entry);
   }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/core/gauge_model.h"
 #include "vesmor/core/pass_operations.h"
 #include "vesmor/core/surviving_entries.h"
@@ -17,7 +18,10 @@ class PassRecorder : public PassOperations {
  public:
   // A file list as just read: the gauge's MaxValue becomes its count, as
   // FileListBox1Change makes it.
-  explicit PassRecorder(std::vector<std::string> names);
+  explicit PassRecorder(toolkit::FileList list);
+
+  // The folder the list was read from, for the passes.
+  const toolkit::Folder& folder() const { return folder_; }
 
   int fileCount() const override { return static_cast<int>(list_.size()); }
   std::string fileName(int position) const override;
@@ -42,6 +46,7 @@ class PassRecorder : public PassOperations {
   const std::vector<int>& progressHistory() const { return progressHistory_; }
 
  private:
+  toolkit::Folder folder_;
   std::vector<std::string> names_;
   SurvivingEntries list_;
   std::unordered_map<std::string, std::vector<std::size_t>> entriesByName_;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "toolkit/core/display_text.h"
+#include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
@@ -42,21 +43,38 @@ fs::path homeFolder() {
   return fs::path(home);
 }
 
-std::vector<std::string> namesStartingWith(std::string_view prefix) {
+namespace {
+
+// The folder opened for reading its entries; nullptr with errno set.
+DIR* openEntries(const Folder& folder) {
+  const int fd =
+      ::openat(folder.descriptor(), folder.descriptor() < 0 ? folder.path().c_str() : ".",
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* entries = ::fdopendir(fd);
+  if (!entries) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix) {
   std::vector<std::string> names;
-  DIR* folder = ::opendir(".");
-  if (!folder) return names;
-  while (const dirent* entry = ::readdir(folder)) {
+  DIR* entries = openEntries(folder);
+  if (!entries) return names;
+  while (const dirent* entry = ::readdir(entries)) {
     const std::string_view name(entry->d_name);
     if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
   }
-  ::closedir(folder);
+  ::closedir(entries);
   return names;
 }
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
-bool isMarkedHidden(const fs::path& /*path*/) { return false; }
 
 bool isValidFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -64,30 +82,70 @@ bool isValidFileName(std::string_view name) {
 
 int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
 
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// O_PATH: the descriptor only names the folder, so a folder that may be
+// searched but not read can be held too.
+int openFolder(const fs::path& folder, int& descriptor) {
+  descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return descriptor >= 0 ? 0 : errno;
+}
+
+void closeFolder(int descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  DIR* found = openEntries(folder);
+  if (!found) return errno;
+  const int fd = ::dirfd(found);
+  for (errno = 0; const dirent* entry = ::readdir(found); errno = 0) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    FolderEntry& added = entries.emplace_back();
+    added.name = name;
+    unsigned char type = entry->d_type;
+    struct stat info {};
+    if ((type == DT_LNK || type == DT_UNKNOWN) && ::fstatat(fd, entry->d_name, &info, 0) == 0) {
+      type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+    }
+    added.kind = type == DT_REG   ? FolderEntry::Kind::kFile
+                 : type == DT_DIR ? FolderEntry::Kind::kFolder
+                                  : FolderEntry::Kind::kOther;
+  }
+  const int error = errno;
+  ::closedir(found);
+  return error;
+}
+
+int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
+  const int fd = folder.descriptor();
+  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system that cannot rename without replacing (some network ones):
   // look first. Another program could take the name between the look and the
   // rename; where the name is a fresh private one, nobody else uses it.
   struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  if (::fstatat(fd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
 }
 
-int removeFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+int removeFile(const Folder& folder, const std::string& name) {
+  return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+}
 
-std::optional<std::string> linkTarget(const std::string& name) {
+std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
   std::string target(4096, '\0');
-  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+  const ssize_t length =
+      ::readlinkat(folder.descriptor(), name.c_str(), target.data(), target.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
   target.resize(static_cast<std::size_t>(length));
   return target;
 }
 
-bool isReadOnly(const std::string& name, const FileStatus& status) {
-  return (status.mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status) {
+  return (status.mode & S_IWUSR) == 0 ||
+         ::faccessat(folder.descriptor(), name.c_str(), W_OK, 0) != 0;
 }
 
 namespace {
@@ -125,7 +183,7 @@ ExistingFile checkExisting(const fs::path& target, const std::string& neverWrite
   }
   if (S_ISLNK(info.st_mode)) return {ELOOP};
   if (!S_ISREG(info.st_mode)) return {EINVAL};
-  if (isReadOnly(target.native(), statusOfStat(info))) return {EACCES};
+  if (isReadOnly(Folder(), target.native(), statusOfStat(info))) return {EACCES};
   struct stat searched {};
   if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
       searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
@@ -183,19 +241,20 @@ const int kNotARegularFile = EOPNOTSUPP;
 // file's access time for every file read (a journal entry each on a disk);
 // the system allows it only for the files the user owns, so a refusal opens
 // the file again without it, and after one refusal no other file asks.
-int openForReading(const std::string& name, bool followLinks, int& errorNumber) {
+int openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                   int& errorNumber) {
   static std::atomic<bool> noAccessTimeRefused{false};
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
   int fd = -1;
   if (!noAccessTimeRefused.load(std::memory_order_relaxed)) {
-    fd = ::open(name.c_str(), flags | O_NOATIME);
+    fd = ::openat(folder.descriptor(), name.c_str(), flags | O_NOATIME);
     if (fd >= 0 || errno != EPERM) {
       errorNumber = fd < 0 ? errno : 0;
       return fd;
     }
     noAccessTimeRefused.store(true, std::memory_order_relaxed);
   }
-  fd = ::open(name.c_str(), flags);
+  fd = ::openat(folder.descriptor(), name.c_str(), flags);
   errorNumber = fd < 0 ? errno : 0;
   return fd;
 }
@@ -217,9 +276,11 @@ bool statusOfDescriptor(int descriptor, FileStatus& status) {
   return true;
 }
 
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
+bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
+                  FileStatus& status) {
   struct stat info {};
-  if ((followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
+  if (::fstatat(folder.descriptor(), name.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) !=
+      0) {
     return false;
   }
   status = statusOfStat(info);

@@ -19,9 +19,10 @@ constexpr auto kSlowFree = std::chrono::microseconds(100);
 
 // The same file, unchanged since it was set aside. The change time is the
 // one the rename gave it.
-bool unchanged(const std::string& privateName, const toolkit::FileStatus& setAsideAs) {
+bool unchanged(const toolkit::Folder& folder, const std::string& privateName,
+               const toolkit::FileStatus& setAsideAs) {
   toolkit::FileStatus now;
-  return toolkit::platform::statusOfName(privateName, false, now) && now == setAsideAs;
+  return toolkit::platform::statusOfName(folder, privateName, false, now) && now == setAsideAs;
 }
 
 }  // namespace
@@ -36,9 +37,9 @@ BackgroundRelease::~BackgroundRelease() {
   for (auto& worker : workers_) worker.join();
 }
 
-void BackgroundRelease::release(std::string privateName, std::string name,
-                                const toolkit::FileStatus& setAsideAs) {
-  Job job{std::move(privateName), std::move(name), setAsideAs};
+void BackgroundRelease::release(const toolkit::Folder& folder, std::string privateName,
+                                std::string name, const toolkit::FileStatus& setAsideAs) {
+  Job job{&folder, std::move(privateName), std::move(name), setAsideAs};
   if (!inBackground_) {
     {
       std::lock_guard lock(mutex_);
@@ -88,12 +89,14 @@ void BackgroundRelease::runWorker() {
 
 void BackgroundRelease::finish(const Job& job, bool checkFirst) {
   std::optional<Failure> refused;
-  if (checkFirst && !unchanged(job.privateName, job.setAsideAs)) {
+  const toolkit::Folder& folder = *job.folder;
+  if (checkFirst && !unchanged(folder, job.privateName, job.setAsideAs)) {
     // Written through a descriptor opened before: no longer what was compared.
-    putBack(calls_, job.privateName, job.name);
-  } else if (const int error = calls_.remove(job.privateName); error != 0 && error != ENOENT) {
-    putBack(calls_, job.privateName, job.name);
-    refused = Failure{job.name, error};
+    putBack(calls_, folder, job.privateName, job.name);
+  } else if (const int error = calls_.remove(folder, job.privateName);
+             error != 0 && error != ENOENT) {
+    putBack(calls_, folder, job.privateName, job.name);
+    refused = Failure{job.folder, job.name, error};
   }
   std::lock_guard lock(mutex_);
   if (refused && !failure_) failure_ = std::move(refused);

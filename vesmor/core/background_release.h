@@ -23,6 +23,7 @@ namespace vesmor {
 class BackgroundRelease {
  public:
   struct Failure {
+    const toolkit::Folder* folder = nullptr;
     std::string name;  // the file's name before it was set aside
     int errorNumber = 0;
   };
@@ -36,7 +37,9 @@ class BackgroundRelease {
   // Frees the file set aside as `privateName` (it was `name`) unless it has
   // changed since it was set aside with the status `setAsideAs`: then, as
   // when the system refuses to free it, it gets its name back.
-  void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
+  // The folder must outlive the release (see wait()).
+  void release(const toolkit::Folder& folder, std::string privateName, std::string name,
+               const toolkit::FileStatus& setAsideAs);
 
   // Waits until every file handed over is freed or back; the next file is
   // freed at once again.
@@ -47,6 +50,7 @@ class BackgroundRelease {
 
  private:
   struct Job {
+    const toolkit::Folder* folder = nullptr;
     std::string privateName;
     std::string name;
     toolkit::FileStatus setAsideAs;

@@ -28,12 +28,12 @@ FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.devi
 
 // What the symbolic link of that name points to itself (a file, or another
 // link), if anything.
-std::optional<FileIdentity> linkTarget(const std::string& name) {
-  const std::optional<std::string> target = toolkit::platform::linkTarget(name);
+std::optional<FileIdentity> linkTarget(const toolkit::Folder& folder, const std::string& name) {
+  const std::optional<std::string> target = toolkit::platform::linkTarget(folder, name);
   if (!target) return std::nullopt;
-  // A relative target counts from the link's folder, the current one.
+  // A relative target counts from the link's folder.
   toolkit::FileStatus status;
-  if (!toolkit::platform::statusOfName(*target, false, status)) return std::nullopt;
+  if (!toolkit::platform::statusOfName(folder, *target, false, status)) return std::nullopt;
   return identityOf(status);
 }
 
@@ -42,7 +42,8 @@ std::optional<FileIdentity> linkTarget(const std::string& name) {
 // usually has one entry, but may have two when the mask lists it twice.
 class Pass {
  public:
-  Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion);
+  Pass(const toolkit::Folder& folder, PassOperations& ops, TextFingerprints& fingerprints,
+       VerifiedDeletion& deletion);
   ~Pass() {
     deletion_.endOfTurn();
     deletion_.abandon();
@@ -63,6 +64,7 @@ class Pass {
   void expectLoads(std::uint32_t referenceEntry);
   bool pointedToByListedLink(const FileSignature& signature);
 
+  const toolkit::Folder& folder_;
   PassOperations& ops_;
   TextFingerprints& fingerprints_;
   VerifiedDeletion& deletion_;
@@ -95,8 +97,9 @@ class Pass {
   std::map<FileIdentity, int> listedLinksTo_;
 };
 
-Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion)
-    : ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
+Pass::Pass(const toolkit::Folder& folder, PassOperations& ops, TextFingerprints& fingerprints,
+           VerifiedDeletion& deletion)
+    : folder_(folder), ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
   fingerprints_.beginPass();
   const int count = std::max(ops_.fileCount(), 0);
   fingerprints_.reserve(static_cast<std::size_t>(count));
@@ -206,7 +209,7 @@ void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidate
   const std::string& candidate = *files_[candidateName]->name;
   VerifiedTexts seen;
   const DeletionOutcome outcome = deletion_.deleteIfSameText(
-      *files_[referenceName]->name, candidate, seen,
+      folder_, *files_[referenceName]->name, candidate, seen,
       [this](const FileSignature& signature) { return pointedToByListedLink(signature); });
   record(referenceName, seen.referenceSignature, seen.referenceText);
   if (outcome != DeletionOutcome::kDeleted) {
@@ -230,7 +233,7 @@ void Pass::startAhead() {
   for (const TextFingerprints::File* each : files_) {
     ahead.push_back({each->name, each->fingerprinted, each->signature});
   }
-  ahead_.emplace(std::move(ahead));
+  ahead_.emplace(folder_, std::move(ahead));
 }
 
 // Once every file has a fingerprint, each turn compares the reference with the
@@ -261,9 +264,9 @@ void Pass::expectLoads(std::uint32_t referenceEntry) {
         1 + static_cast<std::size_t>(std::count_if(group.begin(), group.end(), compared));
     if (loads < 2 || loads > LoadingAhead::kCapacity) continue;
     if (loads > loading.room()) break;
-    loading.expect(entry, *files_[name]->name);
+    loading.expect(folder_, entry, *files_[name]->name);
     for (const std::uint32_t member : group) {
-      if (compared(member)) loading.expect(entry, *files_[nameOfEntry_[member]]->name);
+      if (compared(member)) loading.expect(folder_, entry, *files_[nameOfEntry_[member]]->name);
     }
   }
 }
@@ -285,7 +288,7 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
         seen = &files_[name]->signature;
       }
       if (!seen || !seen->nameIsLink()) continue;
-      if (const auto target = linkTarget(*files_[name]->name)) {
+      if (const auto target = linkTarget(folder_, *files_[name]->name)) {
         linkTargetOf_.emplace(name, *target);
         ++listedLinksTo_[*target];
       }
@@ -312,7 +315,7 @@ std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
       break;
     case FingerprintingAhead::Outcome::Kind::kFailed:
       if (outcome.exception) std::rethrow_exception(outcome.exception);
-      toolkit::throwReadFailure(*file.name, outcome.failure);
+      toolkit::throwReadFailure(folder_, *file.name, outcome.failure);
   }
   regroup(name, file.fingerprint);
   return file.fingerprint;
@@ -360,22 +363,22 @@ void Pass::dropName(std::uint32_t name) {
 
 }  // namespace
 
-int DuplicateRemoval::runPass(PassOperations& ops) {
-  return Pass(ops, fingerprints_, deletion_).run();
+int DuplicateRemoval::runPass(const toolkit::Folder& folder, PassOperations& ops) {
+  return Pass(folder, ops, fingerprints_, deletion_).run();
 }
 
-void DuplicateRemoval::runFirstPass(PassOperations& ops) {
+void DuplicateRemoval::runFirstPass(const toolkit::Folder& folder, PassOperations& ops) {
   fingerprints_.clear();
-  restoreLeftovers(calls_);
-  runPass(ops);
+  restoreLeftovers(calls_, folder);
+  runPass(folder, ops);
 }
 
-void DuplicateRemoval::runLaterPasses(PassOperations& ops) {
+void DuplicateRemoval::runLaterPasses(const toolkit::Folder& folder, PassOperations& ops) {
   struct Forget {
     TextFingerprints& fingerprints;
     ~Forget() { fingerprints.clear(); }
   } forget{fingerprints_};
-  while (runPass(ops) > 0) {
+  while (runPass(folder, ops) > 0) {
   }
 }
 

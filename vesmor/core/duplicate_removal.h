@@ -11,8 +11,8 @@ namespace vesmor {
 // of each text but one. The window keeps one instance and binds it to its
 // buttons:
 //
-//   void TForm1::Button1Click() { removal.runFirstPass(ops); Button2->click(); }
-//   void TForm1::Button2Click() { removal.runLaterPasses(ops); }
+//   void TForm1::Button1Click() { removal.runFirstPass(folder, ops); Button2->click(); }
+//   void TForm1::Button2Click() { removal.runLaterPasses(folder, ops); }
 //
 // A pass walks the list exactly as the window's passes always have (the order
 // of deletions, Label3's captions and Gauge1's values follow from that walk),
@@ -30,16 +30,16 @@ class DuplicateRemoval {
   // Button1Click's pass, over the list as last read. Files that an ended
   // process left set aside in the current folder get their names back first
   // (see restoreLeftovers).
-  void runFirstPass(PassOperations& ops);
+  void runFirstPass(const toolkit::Folder& folder, PassOperations& ops);
 
   // Button2Click's work: the second pass over the list as the first pass left
   // it, then one more pass after every pass that deleted a file, so that in
   // the end each text has one file left, or only read-only files.
-  void runLaterPasses(PassOperations& ops);
+  void runLaterPasses(const toolkit::Folder& folder, PassOperations& ops);
 
  private:
   // One pass; returns the number of files it deleted.
-  int runPass(PassOperations& ops);
+  int runPass(const toolkit::Folder& folder, PassOperations& ops);
 
   FolderCalls& calls_;
   // Fingerprints are kept for the passes of one click only.

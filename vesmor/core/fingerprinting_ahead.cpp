@@ -7,8 +7,9 @@
 
 namespace vesmor {
 
-FingerprintingAhead::FingerprintingAhead(std::vector<File> files)
-    : files_(std::move(files)),
+FingerprintingAhead::FingerprintingAhead(const toolkit::Folder& folder, std::vector<File> files)
+    : folder_(folder),
+      files_(std::move(files)),
       outcomes_(files_.size()),
       done_(std::make_unique<std::atomic<int>[]>(files_.size())) {
   // The calling thread is one of them. Fewer files than threads need no more.
@@ -60,13 +61,13 @@ void FingerprintingAhead::check(std::size_t index, TextLoader& loader) {
   try {
     if (file.fingerprinted) {
       FileSignature now;
-      if (currentSignature(*file.name, now) && now == file.signature) {
+      if (currentSignature(folder_, *file.name, now) && now == file.signature) {
         outcome.kind = Outcome::Kind::kUnchanged;
       }
     }
     if (outcome.kind != Outcome::Kind::kUnchanged) {
       const std::string_view text =
-          loader.tryLoadText(*file.name, outcome.signature, outcome.failure);
+          loader.tryLoadText(folder_, *file.name, outcome.signature, outcome.failure);
       if (!outcome.failure) {
         outcome.kind = Outcome::Kind::kLoaded;
         outcome.fingerprint = textFingerprint(text);

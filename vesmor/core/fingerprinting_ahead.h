@@ -39,7 +39,7 @@ class FingerprintingAhead {
 
   // Starts checking the files in their order, on as many threads (the calling
   // one included, while it waits for an outcome) as the machine has cores.
-  explicit FingerprintingAhead(std::vector<File> files);
+  FingerprintingAhead(const toolkit::Folder& folder, std::vector<File> files);
   // Stops the workers; outcomes not taken are dropped.
   ~FingerprintingAhead();
   FingerprintingAhead(const FingerprintingAhead&) = delete;
@@ -53,6 +53,7 @@ class FingerprintingAhead {
   void runWorker(const std::stop_token& stop);
   void check(std::size_t index, TextLoader& loader);
 
+  const toolkit::Folder& folder_;
   std::vector<File> files_;
   std::vector<Outcome> outcomes_;
   std::unique_ptr<std::atomic<int>[]> done_;  // 1 once outcomes_[i] is written

@@ -18,15 +18,16 @@ bool processRuns(long process) {
 
 }  // namespace
 
-void restoreLeftovers(FolderCalls& calls) {
+void restoreLeftovers(FolderCalls& calls, const toolkit::Folder& folder) {
   // On Windows deletions go at once: nothing is ever set aside.
   if constexpr (toolkit::platform::kWindows) return;
   // The names are all read before any is given back, which changes the folder.
-  for (const std::string& privateName : toolkit::platform::namesStartingWith(kPrivateNamePrefix)) {
+  for (const std::string& privateName :
+       toolkit::platform::namesStartingWith(folder, kPrivateNamePrefix)) {
     const std::optional<PrivateName> parsed = parsePrivateName(privateName);
     if (!parsed) continue;
     if (processRuns(parsed->process)) continue;
-    putBack(calls, privateName, parsed->name.value_or(privateName.substr(1)));
+    putBack(calls, folder, privateName, parsed->name.value_or(privateName.substr(1)));
   }
 }
 

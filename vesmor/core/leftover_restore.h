@@ -10,6 +10,6 @@ namespace vesmor {
 // every such file in the current folder its name back (or, when that name is
 // taken, its private name without the leading "."), so that it is listed and
 // compared again. Files of processes still running are left to them.
-void restoreLeftovers(FolderCalls& calls);
+void restoreLeftovers(FolderCalls& calls, const toolkit::Folder& folder);
 
 }  // namespace vesmor

@@ -35,10 +35,11 @@ void LoadingAhead::runWorker() {
     }
     Slot& slot = slotAt(next_);
     const bool wanted = !slot.dropped && slot.turn >= turn_;
+    const toolkit::Folder* folder = slot.folder;
     const std::string* name = slot.name;
     busy_ = true;
     lock.unlock();
-    const bool loaded = wanted && slot.loader.loadAhead(*name, kLargestLoadedAhead);
+    const bool loaded = wanted && slot.loader.loadAhead(*folder, *name, kLargestLoadedAhead);
     lock.lock();
     slot.loaded = loaded;
     busy_ = false;
@@ -47,7 +48,8 @@ void LoadingAhead::runWorker() {
   }
 }
 
-void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
+void LoadingAhead::expect(const toolkit::Folder& folder, std::uint64_t turn,
+                          const std::string& name) {
   // On Windows no file is kept open (see TextLoader).
   if constexpr (toolkit::platform::kWindows) return;
   // With one processor the handing over would only add to the walk's work.
@@ -58,6 +60,7 @@ void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
     const std::lock_guard lock(mutex_);
     Slot& slot = slotAt(tail_);
     slot.turn = turn;
+    slot.folder = &folder;
     slot.name = &name;
     slot.loaded = false;
     slot.dropped = false;

@@ -34,8 +34,9 @@ class LoadingAhead {
   static constexpr std::size_t kCapacity = 16;
   std::size_t room() const { return kCapacity - (tail_ - head_); }
 
-  // Queues a load of `name` for the given turn (there must be room).
-  void expect(std::uint64_t turn, const std::string& name);
+  // Queues a load of `name` in the folder for the given turn (there must be
+  // room). The folder must outlive the load.
+  void expect(const toolkit::Folder& folder, std::uint64_t turn, const std::string& name);
   // Drops the loads expected for earlier turns.
   void beginTurn(std::uint64_t turn);
   // If `name` was expected for the current turn and has been loaded, hands
@@ -51,6 +52,7 @@ class LoadingAhead {
  private:
   struct Slot {
     std::uint64_t turn = 0;
+    const toolkit::Folder* folder = nullptr;
     const std::string* name = nullptr;
     TextLoader loader;
     bool loaded = false;

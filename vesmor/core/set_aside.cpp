@@ -33,12 +33,12 @@ bool readNumber(std::string_view& text, long& number) {
 
 }  // namespace
 
-SetAside setAside(FolderCalls& calls, const std::string& name) {
+SetAside setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name) {
   static std::atomic<unsigned long> lastNumber{0};
   bool cut = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string privateName = privateNameFor(name, ++lastNumber, cut);
-    const int error = calls.renameNoReplace(name, privateName);
+    const int error = calls.renameNoReplace(folder, name, privateName);
     if (error == 0) return {privateName, 0};
     if (error == ENAMETOOLONG && !cut) {
       cut = true;
@@ -49,9 +49,10 @@ SetAside setAside(FolderCalls& calls, const std::string& name) {
   return {{}, EEXIST};
 }
 
-bool putBack(FolderCalls& calls, const std::string& privateName, const std::string& name) {
-  if (calls.renameNoReplace(privateName, name) == 0) return true;
-  return calls.renameNoReplace(privateName, privateName.substr(1)) == 0;
+bool putBack(FolderCalls& calls, const toolkit::Folder& folder, const std::string& privateName,
+             const std::string& name) {
+  if (calls.renameNoReplace(folder, privateName, name) == 0) return true;
+  return calls.renameNoReplace(folder, privateName, privateName.substr(1)) == 0;
 }
 
 std::optional<PrivateName> parsePrivateName(const std::string& privateName) {

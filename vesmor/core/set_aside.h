@@ -21,13 +21,14 @@ struct SetAside {
 };
 
 // Moves the named file to a fresh private name, never replacing anything.
-SetAside setAside(FolderCalls& calls, const std::string& name);
+SetAside setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name);
 
 // Gives a file set aside its name back; when another file has taken that name
 // meanwhile, nothing is replaced: the file becomes visible as its private name
 // without the leading "." instead. False when neither worked (it then stays
 // hidden, to be restored by restoreLeftovers()).
-bool putBack(FolderCalls& calls, const std::string& privateName, const std::string& name);
+bool putBack(FolderCalls& calls, const toolkit::Folder& folder, const std::string& privateName,
+             const std::string& name);
 
 // What a private name tells: the process that set the file aside, and its
 // old name unless that was cut.

@@ -9,8 +9,9 @@
 namespace vesmor {
 namespace {
 
-[[noreturn]] void throwCannotDelete(const std::string& name, int errorNumber) {
-  throw toolkit::Error("Cannot delete file \"" + toolkit::fullPathForMessages(name) + "\". " +
+[[noreturn]] void throwCannotDelete(const toolkit::Folder& folder, const std::string& name,
+                                    int errorNumber) {
+  throw toolkit::Error("Cannot delete file \"" + folder.fullPath(name) + "\". " +
                        toolkit::systemErrorDescription(errorNumber));
 }
 
@@ -25,7 +26,7 @@ bool sameUnchangedFile(const toolkit::FileStatus& now, const toolkit::FileStatus
 
 void VerifiedDeletion::throwIfReleaseFailed() {
   if (const auto failure = release_.takeFailure()) {
-    throwCannotDelete(failure->name, failure->errorNumber);
+    throwCannotDelete(*failure->folder, failure->name, failure->errorNumber);
   }
 }
 
@@ -41,7 +42,8 @@ void VerifiedDeletion::abandon() noexcept {
   release_.takeFailure();
 }
 
-DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
+DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder,
+                                                   const std::string& reference,
                                                    const std::string& candidate,
                                                    VerifiedTexts& seen,
                                                    const PointedTo& pointedTo) {
@@ -51,18 +53,19 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
   // the file is unchanged; the checks before the candidate goes are the same.
   ahead_.take(reference, referenceLoader_);
   // Unchecked: takeOut() checks the kept file's name after the candidate left.
-  seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
-  if (failure) toolkit::throwReadFailure(reference, failure);
+  seen.referenceText =
+      referenceLoader_.reloadKeptText(folder, reference, seen.referenceSignature, failure);
+  if (failure) toolkit::throwReadFailure(folder, reference, failure);
   ahead_.take(candidate, candidateLoader_);
-  seen.candidateText =
-      candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
+  seen.candidateText = candidateLoader_.loadText(folder, candidate, seen.candidateSignature,
+                                                 TextLoader::Keep::kOpen);
   const FileSignature& kept = seen.referenceSignature;
   const FileSignature& copy = seen.candidateSignature;
   DeletionOutcome outcome = DeletionOutcome::kTextsDiffer;
   if (seen.referenceText == seen.candidateText) {
     const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink() && !copy.nameIsLink()) ||
-                         isReadOnly(candidate, copy) || pointedTo(copy);
-    outcome = refused ? DeletionOutcome::kRefused : takeOut(reference, candidate, seen);
+                         isReadOnly(folder, candidate, copy) || pointedTo(copy);
+    outcome = refused ? DeletionOutcome::kRefused : takeOut(folder, reference, candidate, seen);
   }
   candidateLoader_.closeKeptFile();
   return outcome;
@@ -74,14 +77,15 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
 // file. So the candidate is first set aside under a private name: what moved
 // is then checked to be the very file that was read, and the kept file to be
 // unchanged; only then is it freed, and otherwise it gets its name back.
-DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
+DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
+                                          const std::string& reference,
                                           const std::string& candidate, const VerifiedTexts& seen) {
   if constexpr (toolkit::platform::kWindows) {
     // There the candidate goes at once by name, with the system's own
     // deletion: the set-aside below needs POSIX renames and descriptors.
-    const int error = calls_.remove(candidate);
+    const int error = calls_.remove(folder, candidate);
     if (error == ENOENT) return DeletionOutcome::kRefused;
-    if (error != 0) throwCannotDelete(candidate, error);
+    if (error != 0) throwCannotDelete(folder, candidate, error);
     return DeletionOutcome::kDeleted;
   }
   const FileSignature& read = seen.candidateSignature;
@@ -97,12 +101,12 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
   // Closed now: the last close of a deleted file frees its blocks, which may
   // wait for the disk (see BackgroundRelease).
   candidateLoader_.closeKeptFile();
-  const SetAside aside = setAside(calls_, candidate);
+  const SetAside aside = setAside(calls_, folder, candidate);
   if (aside.errorNumber == ENOENT) return DeletionOutcome::kRefused;  // gone meanwhile
-  if (aside.errorNumber != 0) throwCannotDelete(candidate, aside.errorNumber);
+  if (aside.errorNumber != 0) throwCannotDelete(folder, candidate, aside.errorNumber);
 
   toolkit::FileStatus moved;
-  bool same = toolkit::platform::statusOfName(aside.privateName, false, moved);
+  bool same = toolkit::platform::statusOfName(folder, aside.privateName, false, moved);
   if (same && read.nameIsLink()) {
     // A link goes alone; its target stays, whatever it holds.
     same = toolkit::platform::isLinkStatus(moved) && read.nameHolds(moved);
@@ -111,13 +115,13 @@ DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
   }
   FileSignature keptNow;
   const bool keptUnchanged =
-      currentSignature(reference, keptNow) && keptNow == seen.referenceSignature;
+      currentSignature(folder, reference, keptNow) && keptNow == seen.referenceSignature;
   if (!keptUnchanged) referenceLoader_.closeKeptFile();  // the next deletion opens it anew
   if (!same || !keptUnchanged) {
-    putBack(calls_, aside.privateName, candidate);
+    putBack(calls_, folder, aside.privateName, candidate);
     return DeletionOutcome::kRefused;
   }
-  release_.release(aside.privateName, candidate, moved);
+  release_.release(folder, aside.privateName, candidate, moved);
   return DeletionOutcome::kDeleted;
 }
 

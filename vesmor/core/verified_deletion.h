@@ -52,8 +52,9 @@ class VerifiedDeletion {
   // The texts in `seen` stay valid until the next call. The reference file is
   // kept open, as it is often loaded again for the next deletion, until
   // endOfTurn().
-  DeletionOutcome deleteIfSameText(const std::string& reference, const std::string& candidate,
-                                   VerifiedTexts& seen, const PointedTo& pointedTo);
+  DeletionOutcome deleteIfSameText(const toolkit::Folder& folder, const std::string& reference,
+                                   const std::string& candidate, VerifiedTexts& seen,
+                                   const PointedTo& pointedTo);
 
   void endOfTurn() { referenceLoader_.closeKeptFile(); }
 
@@ -68,8 +69,8 @@ class VerifiedDeletion {
   void abandon() noexcept;
 
  private:
-  DeletionOutcome takeOut(const std::string& reference, const std::string& candidate,
-                          const VerifiedTexts& seen);
+  DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
+                          const std::string& candidate, const VerifiedTexts& seen);
   void throwIfReleaseFailed();
 
   FolderCalls& calls_;

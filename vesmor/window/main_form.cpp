@@ -141,13 +141,13 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
   // Until both passes end, input is ignored and the window only redraws.
   const toolkit::BusyScope busy([this] { passOperations_->showDeferred(); });
   const vesmor::WindowPassOperations::Run run(*passOperations_);
-  removal_.runFirstPass(*passOperations_);
+  removal_.runFirstPass(FileListBox1->folder(), *passOperations_);
   Button2->raiseClick();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
   const vesmor::WindowPassOperations::Run run(*passOperations_);
-  removal_.runLaterPasses(*passOperations_);
+  removal_.runLaterPasses(FileListBox1->folder(), *passOperations_);
 }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) { AboutBox->showModal(); }

@@ -95,6 +95,7 @@ class DriveChainTest : public DriveComboBoxTest {
     all.push_back({missing, "pusty"});
     drives.setVolumes(all);
     folders.setVolumes(all);
+    files.readIfNeverRead();
     EXPECT_EQ(files.count(), 1);
 
     drives.onChange = [this](QObject*) {

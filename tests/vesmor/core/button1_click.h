@@ -29,10 +29,10 @@ inline Button1Click clickButton1(vesmor::PassRecorder& ops,
   };
   bool firstPassDone = false;
   try {
-    removal.runFirstPass(ops);
+    removal.runFirstPass(ops.folder(), ops);
     click.deletedByFirstPass = ops.deletedNames();
     firstPassDone = true;
-    removal.runLaterPasses(ops);
+    removal.runLaterPasses(ops.folder(), ops);
   } catch (const toolkit::Error& error) {
     click.error = error.what();
   }

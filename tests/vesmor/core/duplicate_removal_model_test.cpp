@@ -67,7 +67,7 @@ void modelPass(Names& list, toolkit::GaugeModel& gauge, ModelRecord& record) {
         if (!modelReadOnly(list[candidate]) && ::unlink(list[candidate].c_str()) == 0) {
           record.deleted.push_back(list[candidate]);
         }
-        list = toolkit::readFileList(".", "*.txt");
+        list = toolkit::readFileList(".", "*.txt").names;
         gauge.setMaxValue(static_cast<int>(list.size()));
         last = static_cast<int>(list.size()) - 1;
       }
@@ -167,7 +167,7 @@ TEST_P(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
       }
     }
 
-    Names modelList = toolkit::readFileList(model.path(), "*.txt");
+    Names modelList = toolkit::readFileList(model.path(), "*.txt").names;
     toolkit::GaugeModel gauge;
     gauge.setMaxValue(static_cast<int>(modelList.size()));
     ModelRecord expected;
@@ -204,7 +204,7 @@ TEST_P(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
         EXPECT_TRUE(readOnly.count(name)) << name << " is a writable duplicate";
       }
     }
-    EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(ours.path(), "*.txt"));
+    EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(ours.path(), "*.txt").names);
   }
   // Folders that need a third pass are rare; the seed must still give some
   // in every block.

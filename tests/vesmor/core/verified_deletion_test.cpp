@@ -42,19 +42,20 @@ class ActingFolderCalls : public vesmor::FolderCalls {
   std::function<void(const std::string& from, const std::string& to)> afterRename;
   std::function<int(const std::string& name)> onRemove;
 
-  int renameNoReplace(const std::string& from, const std::string& to) override {
+  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                      const std::string& to) override {
     if (onRename) {
       if (const int error = onRename(from, to)) return error;
     }
-    const int error = FolderCalls::renameNoReplace(from, to);
+    const int error = FolderCalls::renameNoReplace(folder, from, to);
     if (error == 0 && afterRename) afterRename(from, to);
     return error;
   }
-  int remove(const std::string& name) override {
+  int remove(const toolkit::Folder& folder, const std::string& name) override {
     if (onRemove) {
       if (const int error = onRemove(name)) return error;
     }
-    return FolderCalls::remove(name);
+    return FolderCalls::remove(folder, name);
   }
 };
 
@@ -386,8 +387,8 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
     std::string error;
 
     try {
-      removal.runFirstPass(ops);
-      removal.runLaterPasses(ops);
+      removal.runFirstPass(ops.folder(), ops);
+      removal.runLaterPasses(ops.folder(), ops);
     } catch (const toolkit::Error& e) {
       error = e.what();
     }
@@ -459,19 +460,19 @@ TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
     // Files changed just before they are read are read again in any case; these
     // are not, so that what was loaded ahead is what gets checked.
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    std::filesystem::current_path(folder.path());
+    const toolkit::Folder held(folder.path());
     const std::string kept = "a.txt", candidate = "b.txt";
     vesmor::VerifiedDeletion deletion(vesmor::systemFolderCalls());
     vesmor::LoadingAhead& ahead = deletion.loadingAhead();
     ahead.beginTurn(1);
-    ahead.expect(1, kept);
-    ahead.expect(1, candidate);
+    ahead.expect(held, 1, kept);
+    ahead.expect(held, 1, candidate);
     ahead.waitUntilLoaded();
     if (c.afterLoading) c.afterLoading(folder);
 
     vesmor::VerifiedTexts seen;
     const Outcome outcome =
-        deletion.deleteIfSameText(kept, candidate, seen, [](const auto&) { return false; });
+        deletion.deleteIfSameText(held, kept, candidate, seen, [](const auto&) { return false; });
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(std::string(seen.candidateText), c.candidateText);
     deletion.finish();
@@ -488,14 +489,14 @@ TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
   folder.write("b.txt", kText);
   ASSERT_EQ(::mkfifo((folder.path() / "c.txt").c_str(), 0644), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  std::filesystem::current_path(folder.path());
+  const toolkit::Folder held(folder.path());
   const std::string a = "a.txt", b = "b.txt", c = "c.txt";
   vesmor::LoadingAhead ahead;
   vesmor::TextLoader loader;
   ahead.beginTurn(1);
-  ahead.expect(1, a);
-  ahead.expect(2, b);
-  ahead.expect(2, c);
+  ahead.expect(held, 1, a);
+  ahead.expect(held, 2, b);
+  ahead.expect(held, 2, c);
   ahead.waitUntilLoaded();
 
   EXPECT_FALSE(ahead.take(b, loader)) << "b.txt belongs to a later turn";
@@ -507,6 +508,6 @@ TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
   EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never loaded";
   EXPECT_TRUE(ahead.take(b, loader));
   vesmor::FileSignature signature;
-  EXPECT_EQ(loader.loadText(b, signature), "Ala ma kota\nkot ma Ale\n");
+  EXPECT_EQ(loader.loadText(held, b, signature), "Ala ma kota\nkot ma Ale\n");
   EXPECT_EQ(ahead.room(), vesmor::LoadingAhead::kCapacity);
 }
