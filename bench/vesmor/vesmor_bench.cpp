@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "testing/vesmor/pass_recorder.h"
+#include "testing/vesmor/scratch_journal.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
@@ -208,7 +209,7 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
 
   const std::size_t listed = names.size();
   vesmor::PassRecorder ops(std::move(list));
-  vesmor::DuplicateRemoval removal;
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
   const auto passStart = Clock::now();
   removal.runFirstPass(ops.folder(), ops);
   removal.runLaterPasses(ops.folder(), ops);

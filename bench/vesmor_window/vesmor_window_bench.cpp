@@ -28,6 +28,7 @@
 
 #include "testing/core/scripted_message_boxes.h"
 #include "testing/vesmor/pass_recorder.h"
+#include "testing/vesmor/scratch_journal.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/widgets/application.h"
 #include "vesmor/core/duplicate_removal.h"
@@ -125,7 +126,7 @@ Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessage
 // The same passes without a window; returns how long they took.
 double passesWithoutWindow(const std::filesystem::path& folder) {
   vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
-  vesmor::DuplicateRemoval removal;
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
   const auto start = Clock::now();
   removal.runFirstPass(ops.folder(), ops);
   removal.runLaterPasses(ops.folder(), ops);

@@ -111,6 +111,35 @@ int replaceFile(const std::filesystem::path& target, const std::string& bytes,
                 const std::string& neverWrite,
                 const std::function<std::string(int attempt)>& temporaryName);
 
+// The user's folder for what programs keep between runs ($XDG_STATE_HOME or
+// ~/.local/state on POSIX systems, %LOCALAPPDATA% on Windows).
+std::filesystem::path userStateFolder();
+// Opens the file for appending, creating it when missing: 0 and a descriptor,
+// or an error number. Every write goes to the file's end, also when several
+// processes append to it.
+int openForAppending(const std::filesystem::path& file, int& descriptor);
+// Writes all bytes at once (one call where the system allows): 0 or an error
+// number.
+int writeAll(int descriptor, std::string_view bytes);
+// Waits until what was written through the descriptor is on the disk.
+int syncToDisk(int descriptor);
+
+// A lock a process holds on a file of its own for as long as it runs: the
+// system lets it go when the process ends, however it ends. 0 and the
+// descriptor that holds it (the file is created when missing), or an error
+// number.
+int holdLock(const std::filesystem::path& file, int& descriptor);
+// Whether a live process holds the lock on the file; a missing file is held
+// by nobody. Every process, this one included, counts.
+bool lockIsHeld(const std::filesystem::path& file);
+
+// The statuses of what a name leads to, link by link, without following any:
+// the name itself first, then every link its chain passes through and the
+// file at its end, at most `longest` steps. Relative link targets count from
+// the folder the link is in. A chain that breaks or loops ends early.
+std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
+                                  std::size_t longest);
+
 // --- reading files ---
 
 // The error a file that is no regular file (a FIFO, socket or device) is
@@ -134,6 +163,8 @@ bool statusOfName(const Folder& folder, const std::string& name, bool followLink
                   FileStatus& status);
 // Whether a status is that of a symbolic link (statusOfName without following).
 bool isLinkStatus(const FileStatus& status);
+// The status of the folder itself; false when it cannot be had.
+bool statusOfFolder(const Folder& folder, FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
 

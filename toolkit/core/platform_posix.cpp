@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -231,6 +232,97 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   return 0;
 }
 
+fs::path userStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && *state == '/') return fs::path(state);
+  return homeFolder() / ".local" / "state";
+}
+
+int openForAppending(const fs::path& file, int& descriptor) {
+  descriptor = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  return descriptor >= 0 ? 0 : errno;
+}
+
+int writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(descriptor, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
+}
+
+int syncToDisk(int descriptor) { return ::fdatasync(descriptor) == 0 ? 0 : errno; }
+
+// flock: the lock belongs to the open file, so the system drops it when the
+// process ends, and a second open in the same process conflicts with it too.
+int holdLock(const fs::path& file, int& descriptor) {
+  descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor < 0) return errno;
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return 0;
+  const int error = errno;
+  ::close(descriptor);
+  descriptor = -1;
+  return error;
+}
+
+bool lockIsHeld(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
+                                  std::size_t longest) {
+  std::vector<FileStatus> chain;
+  int base = folder.descriptor();  // where `path` counts from
+  int opened = -1;                 // the folder of the last step, when one was opened
+  std::string path = name;
+  while (chain.size() < longest) {
+    // The last part of the path is looked up in the folder the rest of it
+    // leads to, through links as the system goes.
+    const std::size_t slash = path.rfind('/');
+    int parent = base;
+    int parentOpened = -1;
+    if (slash != std::string::npos) {
+      const std::string folderPart = slash == 0 ? "/" : path.substr(0, slash);
+      parentOpened = ::openat(base, folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (parentOpened < 0) break;
+      parent = parentOpened;
+    }
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    const bool found =
+        !leaf.empty() && ::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    std::string target(4096, '\0');
+    ssize_t length = -1;
+    if (found) {
+      chain.push_back(statusOfStat(info));
+      if (S_ISLNK(info.st_mode))
+        length = ::readlinkat(parent, leaf.c_str(), target.data(), target.size());
+    }
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      if (parentOpened >= 0) ::close(parentOpened);
+      break;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    // The next step counts from the folder this link stands in.
+    if (parentOpened >= 0) {
+      if (opened >= 0) ::close(opened);
+      opened = parentOpened;
+    }
+    base = parent;
+    path = std::move(target);
+  }
+  if (opened >= 0) ::close(opened);
+  return chain;
+}
+
 // "Operation not supported": what reading a FIFO, socket or device as a text
 // file is, and it reads well after the file's name.
 const int kNotARegularFile = EOPNOTSUPP;
@@ -288,6 +380,10 @@ bool statusOfName(const Folder& folder, const std::string& name, bool followLink
 }
 
 bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
+
+bool statusOfFolder(const Folder& folder, FileStatus& status) {
+  return statusOfDescriptor(folder.descriptor(), status);
+}
 
 std::int64_t fileClockNowNs() {
   timespec now{};

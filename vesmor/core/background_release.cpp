@@ -14,15 +14,17 @@ namespace {
 // nothing on the disks measured (see the README's benchmark section).
 constexpr std::size_t kWorkers = 16;
 
+// At most this many files wait to be freed; the walk waits for room.
+constexpr std::size_t kMostWaiting = 64;
+
 // A free that takes longer waited for the device, not for the processor.
 constexpr auto kSlowFree = std::chrono::microseconds(100);
 
-// The same file, unchanged since it was set aside. The change time is the
-// one the rename gave it.
+// The same file, unchanged since it was last checked.
 bool unchanged(const toolkit::Folder& folder, const std::string& privateName,
-               const toolkit::FileStatus& setAsideAs) {
+               const toolkit::FileStatus& checkedAs) {
   toolkit::FileStatus now;
-  return toolkit::platform::statusOfName(folder, privateName, false, now) && now == setAsideAs;
+  return toolkit::platform::statusOfName(folder, privateName, false, now) && now == checkedAs;
 }
 
 }  // namespace
@@ -38,8 +40,9 @@ BackgroundRelease::~BackgroundRelease() {
 }
 
 void BackgroundRelease::release(const toolkit::Folder& folder, std::string privateName,
-                                std::string name, const toolkit::FileStatus& setAsideAs) {
-  Job job{&folder, std::move(privateName), std::move(name), setAsideAs};
+                                std::string name, std::string kept,
+                                const toolkit::FileStatus& checkedAs) {
+  Job job{&folder, std::move(privateName), std::move(name), std::move(kept), checkedAs};
   if (!inBackground_) {
     {
       std::lock_guard lock(mutex_);
@@ -54,6 +57,7 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
   }
   {
     std::unique_lock lock(mutex_);
+    allDone_.wait(lock, [this] { return unfinished_ < kMostWaiting; });
     ++unfinished_;
     if (idleWorkers_ == 0 && workers_.size() < kWorkers) {
       try {
@@ -90,17 +94,39 @@ void BackgroundRelease::runWorker() {
 void BackgroundRelease::finish(const Job& job, bool checkFirst) {
   std::optional<Failure> refused;
   const toolkit::Folder& folder = *job.folder;
-  if (checkFirst && !unchanged(folder, job.privateName, job.setAsideAs)) {
+  if (checkFirst && !unchanged(folder, job.privateName, job.checkedAs)) {
     // Written through a descriptor opened before: no longer what was compared.
-    putBack(calls_, folder, job.privateName, job.name);
-  } else if (const int error = calls_.remove(folder, job.privateName);
-             error != 0 && error != ENOENT) {
-    putBack(calls_, folder, job.privateName, job.name);
+    giveBack(folder, job.privateName, job.name);
+  } else if (const int error = calls_.remove(folder, job.privateName); error == 0) {
+    journal_.deleted(folder, job.privateName, job.name, job.kept);
+  } else if (error != ENOENT) {
+    giveBack(folder, job.privateName, job.name);
     refused = Failure{job.folder, job.name, error};
   }
   std::lock_guard lock(mutex_);
   if (refused && !failure_) failure_ = std::move(refused);
-  if (--unfinished_ == 0) allDone_.notify_all();
+  --unfinished_;
+  allDone_.notify_all();
+}
+
+void BackgroundRelease::giveBack(const toolkit::Folder& folder, const std::string& privateName,
+                                 const std::string& name) {
+  if (const auto nameNow = putBack(calls_, folder, privateName, name)) {
+    journal_.putBack(folder, privateName, *nameNow);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  ++hidden_;
+}
+
+bool BackgroundRelease::failed() {
+  std::lock_guard lock(mutex_);
+  return failure_.has_value();
+}
+
+int BackgroundRelease::takeHiddenCount() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(hidden_, 0);
 }
 
 void BackgroundRelease::wait() {

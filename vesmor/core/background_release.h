@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/core/whole_file.h"
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
 
 namespace vesmor {
@@ -19,7 +20,8 @@ namespace vesmor {
 // every unlink): once frees take long, the rest go to worker threads
 // while the walk goes on, so that several waits overlap and the walk waits for
 // none. Until then files are freed at once, as handing them over costs more
-// than freeing them where freeing is quick (a file system in memory).
+// than freeing them where freeing is quick (a file system in memory). Every
+// free and every name given back is written to the journal of deletions.
 class BackgroundRelease {
  public:
   struct Failure {
@@ -28,18 +30,26 @@ class BackgroundRelease {
     int errorNumber = 0;
   };
 
-  explicit BackgroundRelease(FolderCalls& calls) : calls_(calls) {}
+  BackgroundRelease(DeletionJournal& journal, FolderCalls& calls)
+      : journal_(journal), calls_(calls) {}
   // Waits for every file handed over.
   ~BackgroundRelease();
   BackgroundRelease(const BackgroundRelease&) = delete;
   BackgroundRelease& operator=(const BackgroundRelease&) = delete;
 
-  // Frees the file set aside as `privateName` (it was `name`) unless it has
-  // changed since it was set aside with the status `setAsideAs`: then, as
-  // when the system refuses to free it, it gets its name back.
-  // The folder must outlive the release (see wait()).
+  // Frees the file set aside as `privateName` (it was `name`, a copy of
+  // `kept`) unless it has changed since it was last checked, with the status
+  // `checkedAs`: then, as when the system refuses to free it, it gets its name
+  // back. The folder must outlive the release (see wait()). Waits while many
+  // files wait to be freed: a folder that can no longer be written leaves
+  // only those hidden.
   void release(const toolkit::Folder& folder, std::string privateName, std::string name,
-               const toolkit::FileStatus& setAsideAs);
+               std::string kept, const toolkit::FileStatus& checkedAs);
+
+  // Gives a file set aside its name back at once (see putBack()); one that
+  // cannot have it back is counted as hidden.
+  void giveBack(const toolkit::Folder& folder, const std::string& privateName,
+                const std::string& name);
 
   // Waits until every file handed over is freed or back; the next file is
   // freed at once again.
@@ -47,18 +57,26 @@ class BackgroundRelease {
 
   // The first refusal since the last call, if any.
   std::optional<Failure> takeFailure();
+  // Whether a refusal waits to be taken.
+  bool failed();
+  // How many files could get their names back neither after a refusal nor
+  // after a change, since the last call: they stay under their hidden names,
+  // their journal entries open.
+  int takeHiddenCount();
 
  private:
   struct Job {
     const toolkit::Folder* folder = nullptr;
     std::string privateName;
     std::string name;
-    toolkit::FileStatus setAsideAs;
+    std::string kept;
+    toolkit::FileStatus checkedAs;
   };
 
   void runWorker();
   void finish(const Job& job, bool checkFirst);
 
+  DeletionJournal& journal_;
   FolderCalls& calls_;
   // Only the releasing thread uses these two.
   bool inBackground_ = false;
@@ -71,6 +89,7 @@ class BackgroundRelease {
   std::size_t idleWorkers_ = 0;
   bool stopping_ = false;
   std::optional<Failure> failure_;
+  int hidden_ = 0;
   std::vector<std::thread> workers_;
 };
 

@@ -11,7 +11,6 @@
 #include "toolkit/core/error.h"
 #include "toolkit/core/platform.h"
 #include "vesmor/core/fingerprinting_ahead.h"
-#include "vesmor/core/leftover_restore.h"
 #include "vesmor/core/surviving_entries.h"
 
 namespace vesmor {
@@ -26,15 +25,18 @@ using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.device, status.inode}; }
 
-// What the symbolic link of that name points to itself (a file, or another
-// link), if anything.
-std::optional<FileIdentity> linkTarget(const toolkit::Folder& folder, const std::string& name) {
-  const std::optional<std::string> target = toolkit::platform::linkTarget(folder, name);
-  if (!target) return std::nullopt;
-  // A relative target counts from the link's folder.
-  toolkit::FileStatus status;
-  if (!toolkit::platform::statusOfName(folder, *target, false, status)) return std::nullopt;
-  return identityOf(status);
+// The system gives up on a chain of links longer than this.
+constexpr std::size_t kLongestLinkChain = 40;
+
+// Everything the symbolic link of that name leads to: every further link of
+// its chain and the file at its end.
+std::vector<FileIdentity> linkTargets(const toolkit::Folder& folder, const std::string& name) {
+  const std::vector<toolkit::FileStatus> chain =
+      toolkit::platform::linkChain(folder, name, kLongestLinkChain + 1);
+  std::vector<FileIdentity> targets;
+  for (std::size_t step = 1; step < chain.size(); ++step)
+    targets.push_back(identityOf(chain[step]));
+  return targets;
 }
 
 // The state of one pass. Positions are those of the file list; entries are
@@ -93,7 +95,7 @@ class Pass {
   // What the listed symbolic links point to, learnt when the first deletion
   // asks: by name, and how many listed links point to each.
   bool linksLearnt_ = false;
-  std::unordered_map<std::uint32_t, FileIdentity> linkTargetOf_;  // listed links only
+  std::unordered_map<std::uint32_t, std::vector<FileIdentity>> linkTargetsOf_;  // listed links
   std::map<FileIdentity, int> listedLinksTo_;
 };
 
@@ -288,10 +290,9 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
         seen = &files_[name]->signature;
       }
       if (!seen || !seen->nameIsLink()) continue;
-      if (const auto target = linkTarget(folder_, *files_[name]->name)) {
-        linkTargetOf_.emplace(name, *target);
-        ++listedLinksTo_[*target];
-      }
+      std::vector<FileIdentity> targets = linkTargets(folder_, *files_[name]->name);
+      for (const FileIdentity& target : targets) ++listedLinksTo_[target];
+      linkTargetsOf_.emplace(name, std::move(targets));
     }
   }
   if (listedLinksTo_.empty()) return false;
@@ -354,10 +355,12 @@ void Pass::dropName(std::uint32_t name) {
     --survivingEntries_[name];
     if (!grouped_[name]) --ungroupedEntries_;
   }
-  if (const auto link = linkTargetOf_.find(name); link != linkTargetOf_.end()) {
-    const auto target = listedLinksTo_.find(link->second);
-    if (--target->second == 0) listedLinksTo_.erase(target);
-    linkTargetOf_.erase(link);
+  if (const auto link = linkTargetsOf_.find(name); link != linkTargetsOf_.end()) {
+    for (const FileIdentity& identity : link->second) {
+      const auto target = listedLinksTo_.find(identity);
+      if (--target->second == 0) listedLinksTo_.erase(target);
+    }
+    linkTargetsOf_.erase(link);
   }
 }
 
@@ -369,7 +372,6 @@ int DuplicateRemoval::runPass(const toolkit::Folder& folder, PassOperations& ops
 
 void DuplicateRemoval::runFirstPass(const toolkit::Folder& folder, PassOperations& ops) {
   fingerprints_.clear();
-  restoreLeftovers(calls_, folder);
   runPass(folder, ops);
 }
 

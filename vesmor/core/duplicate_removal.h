@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
 #include "vesmor/core/pass_operations.h"
 #include "vesmor/core/text_fingerprints.h"
@@ -24,12 +25,13 @@ namespace vesmor {
 // only when every file it deleted is freed, also when it ends by an error.
 class DuplicateRemoval {
  public:
-  explicit DuplicateRemoval(FolderCalls& calls = systemFolderCalls())
-      : calls_(calls), deletion_(calls) {}
+  // Deletions are recorded in the journal (see DeletionJournal); files left
+  // set aside by a crash get their names back when a folder is listed (see
+  // restoreLeftovers), not here, so that the list the passes walk holds them.
+  explicit DuplicateRemoval(DeletionJournal& journal, FolderCalls& calls = systemFolderCalls())
+      : deletion_(journal, calls) {}
 
-  // Button1Click's pass, over the list as last read. Files that an ended
-  // process left set aside in the current folder get their names back first
-  // (see restoreLeftovers).
+  // Button1Click's pass, over the list as last read.
   void runFirstPass(const toolkit::Folder& folder, PassOperations& ops);
 
   // Button2Click's work: the second pass over the list as the first pass left
@@ -41,7 +43,6 @@ class DuplicateRemoval {
   // One pass; returns the number of files it deleted.
   int runPass(const toolkit::Folder& folder, PassOperations& ops);
 
-  FolderCalls& calls_;
   // Fingerprints are kept for the passes of one click only.
   TextFingerprints fingerprints_;
   VerifiedDeletion deletion_;

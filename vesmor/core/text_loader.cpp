@@ -127,6 +127,12 @@ bool TextLoader::keeps(const toolkit::Folder& folder, const std::string& name) c
   return kept_.isOpen() && keptFolder_ == &folder && keptName_ == name;
 }
 
+std::optional<std::string_view> TextLoader::rereadKeptFile() {
+  keptTextLoaded_ = false;
+  if (!kept_.isOpen() || kept_.read(buffer_, size_)) return std::nullopt;
+  return canonicalText();
+}
+
 std::string_view TextLoader::reloadKeptText(const toolkit::Folder& folder, const std::string& name,
                                             FileSignature& signature, LoadFailure& failure) {
   if (keeps(folder, name)) {

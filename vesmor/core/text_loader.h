@@ -62,6 +62,11 @@ class TextLoader {
   // kept.
   bool loadAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
 
+  // The kept file's text as it is now, read again through its descriptor
+  // whatever its name leads to meanwhile; nothing when that read fails. Ends
+  // the use of a text loaded ahead.
+  std::optional<std::string_view> rereadKeptFile();
+
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }
   void closeKeptFile();

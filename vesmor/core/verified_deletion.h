@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "vesmor/core/background_release.h"
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/file_signature.h"
 #include "vesmor/core/folder_calls.h"
 #include "vesmor/core/loading_ahead.h"
@@ -29,10 +30,11 @@ struct VerifiedTexts {
 
 // Deletes a candidate file that holds the same text as the reference file (the
 // kept one), so that no text is ever lost, also while other programs change
-// the folder.
+// the folder, and records every deletion in the journal.
 class VerifiedDeletion {
  public:
-  explicit VerifiedDeletion(FolderCalls& calls) : calls_(calls), release_(calls) {}
+  VerifiedDeletion(DeletionJournal& journal, FolderCalls& calls)
+      : journal_(journal), calls_(calls), release_(journal, calls) {}
 
   // Whether a listed symbolic link points to the file or link this signature
   // names; such a file is not deleted while the link is listed.
@@ -45,9 +47,12 @@ class VerifiedDeletion {
   // reference a symbolic link (a link never stands in for a real file), when
   // a listed link points to it, and when either file turns out to have changed
   // while it went. Throws toolkit::Error as TextLoader does when either file
-  // cannot be loaded, and "Cannot delete file "<full path>". <system
+  // cannot be loaded; "Cannot delete file "<full path>". <system
   // description>" when the system refuses to take the candidate out of the
-  // folder, or refused to free an earlier one (see BackgroundRelease).
+  // folder, or refused to free an earlier one (see BackgroundRelease), with
+  // how many files that leaves hidden; and the journal's error when the
+  // deletion cannot be recorded. After such a refusal no further file is set
+  // aside.
   //
   // The texts in `seen` stay valid until the next call. The reference file is
   // kept open, as it is often loaded again for the next deletion, until
@@ -70,9 +75,13 @@ class VerifiedDeletion {
 
  private:
   DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
-                          const std::string& candidate, const VerifiedTexts& seen);
+                          const std::string& candidate, VerifiedTexts& seen);
+  bool stillTheSameText(const toolkit::Folder& folder, const std::string& reference,
+                        VerifiedTexts& seen, toolkit::FileStatus& checkedAs);
   void throwIfReleaseFailed();
+  [[noreturn]] void stop(const toolkit::Folder& folder, const std::string& name, int errorNumber);
 
+  DeletionJournal& journal_;
   FolderCalls& calls_;
   TextLoader referenceLoader_;
   TextLoader candidateLoader_;

@@ -318,7 +318,7 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
   folder.write("c.txt", kTextA);
   ActingOnLabel3 ops(toolkit::readFileList(folder.path(), "*.txt"), "Nr : 2 - b.txt",
                      [&] { folder.write("c.txt", kTextA + "!"); });
-  vesmor::DuplicateRemoval removal;
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
 
   removal.runFirstPass(ops.folder(), ops);
   EXPECT_TRUE(ops.deletedNames().empty());
@@ -456,6 +456,16 @@ TEST(DuplicateRemoval, SymbolicLinks) {
        {{"c.txt", "z.txt"}, {"d.txt", "c.txt"}},
        {"d.txt", "a.txt"},
        {"c.txt", "z.txt"}},
+      {"the file at the end of a chain through a link not listed stays while the chain is listed",
+       {{"a.txt", kTextA}, {"b.txt", kTextA}},
+       {{"z.txt", ".mid"}, {".mid", "b.txt"}},
+       {"z.txt", "a.txt"},
+       {".mid", "b.txt"}},
+      {"each link of a chain counts from its own folder",
+       {{"a.txt", kTextA}, {"b.txt", kTextA}},
+       {{"z.txt", "../other/mid"}, {"../other/mid", "next"}, {"../other/next", "../here/b.txt"}},
+       {"z.txt", "a.txt"},
+       {"b.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
