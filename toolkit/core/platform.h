@@ -151,6 +151,14 @@ extern const int kNotARegularFile;
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
                    int& errorNumber);
 void closeDescriptor(int descriptor);
+// Makes sure that no other open file has the opened file open for writing,
+// and that none opens it for writing while the descriptor is open (on Linux
+// a read lease, under which an open for writing waits until the descriptor
+// is closed; on Windows the descriptor's own share mode does it). 0 when it
+// holds; EAGAIN when the file is open for writing elsewhere; any other error
+// when the system cannot promise it (a file of another user, a network file
+// system): then nothing holds.
+int keepWritersOut(int descriptor);
 // Reads up to count bytes at the offset: the number read, 0 at the end, -1
 // with errno on failure.
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);

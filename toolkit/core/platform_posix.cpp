@@ -353,6 +353,15 @@ int openForReading(const Folder& folder, const std::string& name, bool followLin
 
 void closeDescriptor(int descriptor) { ::close(descriptor); }
 
+// The lease is broken by a writer's open, which then waits; the holder would
+// be sent SIGIO, which ends a process that does not expect it, so the lease
+// names no owner to send it to.
+int keepWritersOut(int descriptor) {
+  if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno;
+  ::fcntl(descriptor, F_SETOWN, 0);
+  return 0;
+}
+
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
   return ::pread(descriptor, into, count, static_cast<off_t>(offset));
 }

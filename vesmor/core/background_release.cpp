@@ -41,15 +41,16 @@ BackgroundRelease::~BackgroundRelease() {
 
 void BackgroundRelease::release(const toolkit::Folder& folder, std::string privateName,
                                 std::string name, std::string kept,
-                                const toolkit::FileStatus& checkedAs) {
-  Job job{&folder, std::move(privateName), std::move(name), std::move(kept), checkedAs};
+                                const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened) {
+  Job job{&folder,   std::move(privateName), std::move(name), std::move(kept),
+          checkedAs, std::move(opened)};
   if (!inBackground_) {
     {
       std::lock_guard lock(mutex_);
       ++unfinished_;
     }
     const auto start = std::chrono::steady_clock::now();
-    finish(job, false);  // it was checked just now
+    finish(std::move(job), false);  // it was checked just now
     // Two in a row: one alone may only have lost the processor for a while.
     slowInARow_ = std::chrono::steady_clock::now() - start >= kSlowFree ? slowInARow_ + 1 : 0;
     inBackground_ = slowInARow_ >= 2;
@@ -66,7 +67,7 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
         if (workers_.empty()) {
           // No thread at all: free it here.
           lock.unlock();
-          finish(job, true);
+          finish(std::move(job), true);
           return;
         }
       }
@@ -83,26 +84,29 @@ void BackgroundRelease::runWorker() {
     workArrived_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     --idleWorkers_;
     if (jobs_.empty()) return;  // stopping
-    const Job job = std::move(jobs_.front());
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    finish(job, true);
+    finish(std::move(job), true);
     lock.lock();
   }
 }
 
-void BackgroundRelease::finish(const Job& job, bool checkFirst) {
+void BackgroundRelease::finish(Job job, bool checkFirst) {
   std::optional<Failure> refused;
   const toolkit::Folder& folder = *job.folder;
   if (checkFirst && !unchanged(folder, job.privateName, job.checkedAs)) {
     // Written through a descriptor opened before: no longer what was compared.
     giveBack(folder, job.privateName, job.name);
   } else if (const int error = calls_.remove(folder, job.privateName); error == 0) {
+    // The last close frees the blocks, which may wait for the disk.
+    job.opened.close();
     journal_.deleted(folder, job.privateName, job.name, job.kept);
   } else if (error != ENOENT) {
     giveBack(folder, job.privateName, job.name);
     refused = Failure{job.folder, job.name, error};
   }
+  job.opened.close();
   std::lock_guard lock(mutex_);
   if (refused && !failure_) failure_ = std::move(refused);
   --unfinished_;

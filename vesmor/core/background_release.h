@@ -40,11 +40,12 @@ class BackgroundRelease {
   // Frees the file set aside as `privateName` (it was `name`, a copy of
   // `kept`) unless it has changed since it was last checked, with the status
   // `checkedAs`: then, as when the system refuses to free it, it gets its name
-  // back. The folder must outlive the release (see wait()). Waits while many
-  // files wait to be freed: a folder that can no longer be written leaves
-  // only those hidden.
+  // back. `opened` is the file opened, kept open until its name is gone (so
+  // that writers stay out: see platform::keepWritersOut), or none. The folder
+  // must outlive the release (see wait()). Waits while many files wait to be
+  // freed: a folder that can no longer be written leaves only those hidden.
   void release(const toolkit::Folder& folder, std::string privateName, std::string name,
-               std::string kept, const toolkit::FileStatus& checkedAs);
+               std::string kept, const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened);
 
   // Gives a file set aside its name back at once (see putBack()); one that
   // cannot have it back is counted as hidden.
@@ -71,10 +72,11 @@ class BackgroundRelease {
     std::string name;
     std::string kept;
     toolkit::FileStatus checkedAs;
+    toolkit::WholeFile opened;
   };
 
   void runWorker();
-  void finish(const Job& job, bool checkFirst);
+  void finish(Job job, bool checkFirst);
 
   DeletionJournal& journal_;
   FolderCalls& calls_;

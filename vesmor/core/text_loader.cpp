@@ -35,6 +35,12 @@ void TextLoader::closeKeptFile() {
   keptTextLoaded_ = false;
 }
 
+toolkit::WholeFile TextLoader::takeKeptFile() {
+  toolkit::WholeFile file = std::move(kept_);
+  closeKeptFile();
+  return file;
+}
+
 LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
                                  FileSignature& signature, Keep keep, std::uint64_t largest) {
   keptTextLoaded_ = false;

@@ -70,6 +70,8 @@ class TextLoader {
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }
   void closeKeptFile();
+  // Hands the file kept open over to the caller; the loader keeps none.
+  toolkit::WholeFile takeKeptFile();
 
  private:
   class Buffer : public toolkit::ReadBuffer {

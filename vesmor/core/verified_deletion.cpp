@@ -167,18 +167,22 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
     same = same && currentSignature(folder, reference, keptNow) &&
            sameIdentity(keptNow, seen.referenceSignature);
   } else if (same) {
-    same = moved.sameFileAs(read.file) && stillTheSameText(folder, reference, seen, moved);
+    // A program that has the file open for writing could still write into
+    // it after the last look: such a file is in use, and stays (where the
+    // system can tell, as Windows' share modes tell there).
+    same = moved.sameFileAs(read.file) &&
+           toolkit::platform::keepWritersOut(candidateLoader_.keptDescriptor()) != EAGAIN &&
+           stillTheSameText(folder, reference, seen, moved);
   }
-  // Closed now: the last close of a deleted file frees its blocks, which may
-  // wait for the disk (see BackgroundRelease).
-  candidateLoader_.closeKeptFile();
+  toolkit::WholeFile opened = candidateLoader_.takeKeptFile();
   if (!same) {
+    opened.close();
     // The next deletion opens the kept file anew.
     referenceLoader_.closeKeptFile();
     release_.giveBack(folder, privateName, candidate);
     return DeletionOutcome::kRefused;
   }
-  release_.release(folder, privateName, candidate, reference, moved);
+  release_.release(folder, privateName, candidate, reference, moved, std::move(opened));
   return DeletionOutcome::kDeleted;
 }
 

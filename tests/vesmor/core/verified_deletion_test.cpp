@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include "testing/core/temp_folder.h"
+#include "testing/vesmor/writers_in_place.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/coarse_clock_folder.h"
 #include "tests/vesmor/core/folder_actions.h"
@@ -295,6 +297,94 @@ TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
     EXPECT_TRUE(surviving.count(text)) << "lost: " << text;
   }
   EXPECT_GT(deletions, 0u) << "the clicks deleted nothing in " << clicks << " clicks";
+}
+
+// A copy that another program has open for writing is in use: it could
+// write into it after the last look, so it stays, as a read-only one does
+// (and its copy goes in its turn). One open for reading goes.
+TEST(VerifiedDeletion, ACopyOpenForWritingElsewhereStays) {
+  {
+    const TempFolder probe;
+    probe.write("x", "x");
+    const int fd = ::open((probe.path() / "x").c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = toolkit::platform::keepWritersOut(fd);
+    ::close(fd);
+    if (error != 0) GTEST_SKIP() << "this system cannot keep writers out: " << std::strerror(error);
+  }
+  for (const int mode : {O_WRONLY, O_RDONLY}) {
+    SCOPED_TRACE(mode == O_WRONLY ? "open for writing" : "open for reading");
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    const int elsewhere = ::open((folder.path() / "b.txt").c_str(), mode | O_CLOEXEC);
+    ASSERT_GE(elsewhere, 0);
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+
+    const Button1Click click = clickButton1(ops);
+    ::close(elsewhere);
+
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{mode == O_WRONLY ? "a.txt" : "b.txt"});
+    EXPECT_EQ(contentsOf(folder.path()), (Contents{{mode == O_WRONLY ? "b.txt" : "a.txt", kText}}));
+  }
+}
+
+namespace {
+
+// Clicks run again and again while other programs write into candidates in
+// place (see WritersInPlace). Each file is read as it is freed: a candidate
+// may only go while it holds its kept file's text (which is never written),
+// and no text the writers leave in a file may be lost.
+void clickWhileWritersWriteInPlace(const fs::path& folder, bool restoreTimes) {
+  constexpr auto kAttack = std::chrono::milliseconds(1500);
+  static const std::regex privateName("^\\.vesmor-[0-9]+-[0-9]+-(.*)$");
+  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+  ActingFolderCalls calls;
+  std::mutex mutex;
+  std::vector<std::string> freedWrongly;
+  calls.onRemove = [&](const std::string& name) {
+    std::smatch original;
+    const std::string bytes = readAll(folder / name);
+    if (std::regex_match(name, original, privateName) &&
+        !vesmor::WritersInPlace::mayDelete(original[1], bytes)) {
+      const std::lock_guard lock(mutex);
+      freedWrongly.push_back(original[1].str() + " holding " + bytes);
+    }
+    return 0;
+  };
+  std::size_t deletions = 0;
+  int clicks = 0;
+  for (const auto end = std::chrono::steady_clock::now() + kAttack;
+       std::chrono::steady_clock::now() < end; ++clicks) {
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+    clickButton1(ops, calls);  // a listed file may vanish under it: that error is no loss
+    deletions += ops.deletedNames().size();
+  }
+  writers.stop();
+  vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+  EXPECT_EQ(clickButton1(ops, calls).error, "");
+  EXPECT_EQ(freedWrongly, std::vector<std::string>{});
+  for (const auto& [name, bytes] : contentsOf(folder)) EXPECT_FALSE(isPrivate(name)) << name;
+  EXPECT_EQ(writers.lostTexts(), std::vector<std::string>{});
+  EXPECT_GT(deletions, 0u) << clicks << " clicks deleted nothing";
+  EXPECT_GT(writers.writes(), 0);
+}
+
+}  // namespace
+
+TEST(VerifiedDeletion, NoTextLostWhileOtherProgramsWriteInPlace) {
+  for (const bool restoreTimes : {false, true}) {
+    SCOPED_TRACE(restoreTimes ? "times put back" : "times as the writes leave them");
+    const TempFolder folder;
+    clickWhileWritersWriteInPlace(folder.path(), restoreTimes);
+  }
+}
+
+TEST(VerifiedDeletion, NoTextLostWhileOtherProgramsWriteInPlaceWhereTimesStepBySeconds) {
+  std::string whyNot;
+  const auto coarse = CoarseClockFolder::make(whyNot);
+  if (!coarse) GTEST_SKIP() << whyNot;
+  clickWhileWritersWriteInPlace(coarse->folder().path(), false);
 }
 
 // A deletion that the system refuses ends the pass with the default error
