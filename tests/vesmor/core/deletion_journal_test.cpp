@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/core/temp_folder.h"
@@ -235,4 +239,52 @@ TEST(LeftoverRestore, LookAlikesAreLeftAlone) {
   EXPECT_TRUE(folder.exists(".vesmor-999998-2-settings.ini"));
   EXPECT_TRUE(folder.exists(".vesmor-1-1-b.txt"));
   EXPECT_TRUE(fs::is_directory(folder.path() / ".vesmor-999997-3-backup"));
+}
+
+// A Vesmor killed at any moment of its click loses no text: once the folder is
+// listed again, every text is there, and nothing stays hidden.
+TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
+  constexpr int kRounds = 40;
+  std::mt19937 random(20261215);
+  int killedWithFilesAside = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder folder, state;
+    std::set<std::string> texts;
+    for (int file = 0; file < 60; ++file) {
+      const std::string text = "text " + std::to_string(file % 12) + "\n";
+      folder.write("f" + std::to_string(100 + file) + ".txt", text);
+      texts.insert(text);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      vesmor::DeletionJournal journal(state.path());
+      ActingFolderCalls slowDisk;  // frees wait for the device, so files wait set aside
+      slowDisk.onRemove = [](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+      };
+      vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+      clickButton1(ops, slowDisk, journal);
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (const auto& [name, bytes] : contentsOf(folder.path()))
+      killedWithFilesAside += isPrivate(name);
+    vesmor::DeletionJournal journal(state.path());
+
+    listedAfterRestoring(journal, folder.path());
+
+    std::set<std::string> left;
+    for (const auto& [name, bytes] : contentsOf(folder.path())) {
+      EXPECT_FALSE(isPrivate(name)) << name;
+      left.insert(bytes);
+    }
+    EXPECT_EQ(left, texts);
+    EXPECT_TRUE(journal.leftovers(toolkit::Folder(folder.path())).empty());
+  }
+  // The moments must include some with files on their way out.
+  EXPECT_GT(killedWithFilesAside, 0);
 }
