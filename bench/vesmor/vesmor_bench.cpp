@@ -8,6 +8,9 @@
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
 // vesmor_bench --free-floor [--rounds R] GEN WORK   this program against --read-and-free
 // vesmor_bench --peer-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
+// vesmor_bench --attack SECONDS DIR [--restore-times]
+//                                                   clicks while other programs write into
+//                                                   the copies in place; counts texts lost
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
@@ -39,6 +42,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -49,6 +54,8 @@
 
 #include "testing/vesmor/pass_recorder.h"
 #include "testing/vesmor/scratch_journal.h"
+#include "testing/vesmor/writers_in_place.h"
+#include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
@@ -290,6 +297,59 @@ int readAndFree(const std::filesystem::path& folder) {
   return 0;
 }
 
+// Clicks again and again for the given time while writers rewrite the copies
+// in the empty folder DIR in place (see WritersInPlace), reading each file as
+// it is freed: a copy freed while it held a text its kept file did not is a
+// text lost, and so is any text the writers left that is found nowhere at the
+// end.
+int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes) {
+  struct CheckedFrees : vesmor::FolderCalls {
+    std::filesystem::path folder;
+    std::mutex mutex;
+    long frees = 0;
+    std::vector<std::string> wrong;
+    int remove(const toolkit::Folder& in, const std::string& name) override {
+      const std::size_t dash = name.find('-', name.find('-', 8) + 1);
+      std::ifstream file(folder / name, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+      {
+        const std::lock_guard lock(mutex);
+        ++frees;
+        if (dash != std::string::npos &&
+            !vesmor::WritersInPlace::mayDelete(name.substr(dash + 1), bytes)) {
+          wrong.push_back(name);
+        }
+      }
+      return FolderCalls::remove(in, name);
+    }
+  } calls;
+  calls.folder = folder;
+  std::filesystem::create_directories(folder);
+  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+  long clicks = 0;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end) {
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+    vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
+    try {
+      removal.runFirstPass(ops.folder(), ops);
+      removal.runLaterPasses(ops.folder(), ops);
+    } catch (const toolkit::Error&) {
+      // A listed file may vanish under a click: no loss.
+    }
+    ++clicks;
+  }
+  writers.stop();
+  const std::vector<std::string> lost = writers.lostTexts();
+  std::printf(
+      "%ld clicks, %ld files freed, %ld writes in place%s; %zu freed holding another "
+      "text, %zu last texts found nowhere\n",
+      clicks, calls.frees, writers.writes(), restoreTimes ? " (times put back)" : "",
+      calls.wrong.size(), lost.size());
+  return calls.wrong.empty() && lost.empty() ? 0 : 1;
+}
+
 struct ProcessRun {
   double milliseconds = 0;
   double peakMiB = 0;
@@ -414,6 +474,12 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
     if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(args[1]);
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "--attack") {
+      if (args.size() == 4 && args[3] != "--restore-times") {
+        throw std::runtime_error("unknown option " + args[3]);
+      }
+      return attack(std::atof(args[1].c_str()), args[2], args.size() == 4);
+    }
     const bool against = !args.empty() && args[0] == "--against";
     const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
     if ((args.size() == operands || args.size() == operands + 2) &&
@@ -456,6 +522,7 @@ int main(int argc, char** argv) {
       "       vesmor_bench [--passes-only] DIR\n"
       "       vesmor_bench --read-once|--read-and-free DIR\n"
       "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
-      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
+      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
+      "       vesmor_bench --attack SECONDS DIR [--restore-times]\n");
   return 2;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,10 @@ WritersInPlace::WritersInPlace(std::filesystem::path folder, int pairs, bool res
           lastWritten_[static_cast<std::size_t>(pair)] = text;
           ++writes_;
         }
+        // A pause now and then, so that copies are also found holding their
+        // pair's text long enough to be deleted.
+        if (random() % 4 == 0)
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
       }
     });
   }
