@@ -12,12 +12,15 @@ Folder::Folder(const std::filesystem::path& path) {
     throw Error(ioErrorText(error));
   }
   path_ = path;
+  if (!platform::statusOfFolder(*this, status_)) status_ = {};
 }
 
 Folder::~Folder() { platform::closeFolder(descriptor_); }
 
 Folder::Folder(Folder&& other) noexcept
-    : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)) {
+    : path_(std::move(other.path_)),
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      status_(std::exchange(other.status_, {})) {
   other.path_.clear();
 }
 
@@ -27,6 +30,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
     path_ = std::move(other.path_);
     other.path_.clear();
     descriptor_ = std::exchange(other.descriptor_, -1);
+    status_ = std::exchange(other.status_, {});
   }
   return *this;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "toolkit/core/platform.h"
+
 namespace toolkit {
 
 // A folder held in hand: every listed name is looked up in it, on any thread,
@@ -31,10 +33,14 @@ class Folder {
   std::string fullPath(const std::string& name) const;
   // The folder's descriptor on POSIX systems, -1 on Windows and when none.
   int descriptor() const { return descriptor_; }
+  // Which folder it is (its device and number there), as it was opened;
+  // zeros when that could not be had.
+  const FileStatus& status() const { return status_; }
 
  private:
   std::filesystem::path path_;
   int descriptor_ = -1;
+  FileStatus status_;
 };
 
 }  // namespace toolkit

@@ -14,8 +14,10 @@ namespace {
 // nothing on the disks measured (see the README's benchmark section).
 constexpr std::size_t kWorkers = 16;
 
-// At most this many files wait to be freed; the walk waits for room.
-constexpr std::size_t kMostWaiting = 64;
+// At most this many files wait to be freed; the walk waits for room. A
+// folder that stops being writable leaves no more of them hidden, and more
+// room brought little on the disks measured (see docs/benchmarks.md).
+constexpr std::size_t kMostWaiting = 256;
 
 // A free that takes longer waited for the device, not for the processor.
 constexpr auto kSlowFree = std::chrono::microseconds(100);

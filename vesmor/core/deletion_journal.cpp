@@ -1,6 +1,8 @@
 #include "vesmor/core/deletion_journal.h"
 
 #include <QDateTime>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -42,9 +44,23 @@ std::string newSession() {
   return std::to_string(toolkit::platform::processId()) + "-" + tail;
 }
 
-std::string timeNow() {
-  const QDateTime now = QDateTime::currentDateTime();
-  return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate).toStdString();
+// The local time, in the offset from UTC it had when the journal was opened
+// (looked up once: asking the time zone every line costs several calls).
+std::string timeNow(int offsetSeconds) {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now()) + seconds(offsetSeconds);
+  const auto day = floor<days>(now);
+  const year_month_day date(day);
+  const hh_mm_ss time(now - day);
+  const int minutes = std::abs(offsetSeconds) / 60;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld%c%02d:%02d",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
+                static_cast<long>(time.minutes().count()),
+                static_cast<long>(time.seconds().count()), offsetSeconds < 0 ? '-' : '+',
+                minutes / 60, minutes % 60);
+  return text;
 }
 
 }  // namespace
@@ -60,7 +76,10 @@ const char* const DeletionJournal::kHeader =
     "# Bytes that are no text, tabs, line breaks and \"%\" stand as %XX.\n";
 
 DeletionJournal::DeletionJournal(fs::path folder)
-    : folder_(std::move(folder)), file_(folder_ / "deletions.log"), session_(newSession()) {}
+    : folder_(std::move(folder)),
+      file_(folder_ / "deletions.log"),
+      session_(newSession()),
+      offsetFromUtc_(QDateTime::currentDateTime().offsetFromUtc()) {}
 
 DeletionJournal::~DeletionJournal() {
   if (descriptor_ >= 0) toolkit::platform::closeDescriptor(descriptor_);
@@ -78,8 +97,8 @@ std::string DeletionJournal::identityText(const toolkit::FileStatus& status) {
 }
 
 std::string DeletionJournal::folderIdentity(const toolkit::Folder& folder) {
-  toolkit::FileStatus status;
-  if (!toolkit::platform::statusOfFolder(folder, status)) return {};
+  const toolkit::FileStatus& status = folder.status();
+  if (status.device == 0 && status.inode == 0) return {};
   return identityText(status);
 }
 
@@ -131,14 +150,14 @@ void DeletionJournal::append(const std::vector<std::string>& fields, bool mustSu
 void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::string& privateName,
                                    const std::string& name, const std::string& kept,
                                    const toolkit::FileStatus& file) {
-  append({timeNow(), kSetAside, session_, folderIdentity(folder), folder.path().string(),
-          privateName, name, kept, identityText(file)},
+  append({timeNow(offsetFromUtc_), kSetAside, session_, folderIdentity(folder),
+          folder.path().string(), privateName, name, kept, identityText(file)},
          true);
 }
 
 void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& name, const std::string& kept) {
-  append({timeNow(),
+  append({timeNow(offsetFromUtc_),
           kDeleted,
           session_,
           folderIdentity(folder),
@@ -152,7 +171,7 @@ void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& 
 
 void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& nameNow) {
-  append({timeNow(),
+  append({timeNow(offsetFromUtc_),
           kPutBack,
           session_,
           folderIdentity(folder),
@@ -165,7 +184,7 @@ void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& 
 }
 
 void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(),
+  append({timeNow(offsetFromUtc_),
           kNotSetAside,
           session_,
           folderIdentity(folder),
@@ -178,7 +197,7 @@ void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::stri
 }
 
 void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(),
+  append({timeNow(offsetFromUtc_),
           kNotFound,
           session_,
           folderIdentity(folder),
@@ -192,7 +211,7 @@ void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string&
 
 void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
                                     const std::string& kept) {
-  append({timeNow(),
+  append({timeNow(offsetFromUtc_),
           kDeletedAtOnce,
           session_,
           folderIdentity(folder),

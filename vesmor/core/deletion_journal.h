@@ -92,6 +92,7 @@ class DeletionJournal {
   const std::filesystem::path folder_;
   const std::filesystem::path file_;
   const std::string session_;
+  const int offsetFromUtc_;
 
   std::mutex mutex_;
   int descriptor_ = -1;

@@ -189,7 +189,8 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
 // Both files read again now: the candidate through the descriptor it was read
 // by (its name is private), the kept file through its own once its name is
 // seen to lead to it still. A write while the candidate is read shows in its
-// status; `checkedAs` becomes that status, for the free to check once more.
+// status, which `checkedAs` holds as it was set aside and becomes after the
+// reading, for the free to check once more.
 bool VerifiedDeletion::stillTheSameText(const toolkit::Folder& folder, const std::string& reference,
                                         VerifiedTexts& seen, toolkit::FileStatus& checkedAs) {
   FileSignature keptNow;
@@ -198,9 +199,8 @@ bool VerifiedDeletion::stillTheSameText(const toolkit::Folder& folder, const std
     return false;
   }
   const int descriptor = candidateLoader_.keptDescriptor();
-  toolkit::FileStatus before;
+  const toolkit::FileStatus before = checkedAs;
   toolkit::FileStatus after;
-  if (!toolkit::platform::statusOfDescriptor(descriptor, before)) return false;
   const auto candidateNow = candidateLoader_.rereadKeptFile();
   const auto keptText = referenceLoader_.rereadKeptFile();
   if (!candidateNow || !keptText) return false;
