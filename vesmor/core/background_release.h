@@ -1,24 +1,22 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "toolkit/core/whole_file.h"
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
+#include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
 // under a private name, see set_aside.h). Freeing a file's blocks can wait for
 // the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once frees take long, the rest go to worker threads
-// while the walk goes on, so that several waits overlap and the walk waits for
+// every unlink): once frees take long, the rest go to worker threads while
+// the walk goes on, so that several waits overlap and the walk waits for
 // none. Until then files are freed at once, as handing them over costs more
 // than freeing them where freeing is quick (a file system in memory). Every
 // free and every name given back is written to the journal of deletions.
@@ -30,12 +28,7 @@ class BackgroundRelease {
     int errorNumber = 0;
   };
 
-  BackgroundRelease(DeletionJournal& journal, FolderCalls& calls)
-      : journal_(journal), calls_(calls) {}
-  // Waits for every file handed over.
-  ~BackgroundRelease();
-  BackgroundRelease(const BackgroundRelease&) = delete;
-  BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+  BackgroundRelease(DeletionJournal& journal, FolderCalls& calls);
 
   // Frees the file set aside as `privateName` (it was `name`, a copy of
   // `kept`) unless it has changed since it was last checked, with the status
@@ -75,24 +68,17 @@ class BackgroundRelease {
     toolkit::WholeFile opened;
   };
 
-  void runWorker();
-  void finish(Job job, bool checkFirst);
+  void finish(Job& job, bool checkFirst);
 
   DeletionJournal& journal_;
   FolderCalls& calls_;
   // Only the releasing thread uses these two.
   bool inBackground_ = false;
   int slowInARow_ = 0;
-  std::mutex mutex_;
-  std::condition_variable workArrived_;
-  std::condition_variable allDone_;
-  std::deque<Job> jobs_;
-  std::size_t unfinished_ = 0;  // queued or being worked on
-  std::size_t idleWorkers_ = 0;
-  bool stopping_ = false;
+  std::mutex mutex_;  // for the two below
   std::optional<Failure> failure_;
   int hidden_ = 0;
-  std::vector<std::thread> workers_;
+  WorkerPool workers_;  // last: it ends first, waiting for every free
 };
 
 }  // namespace vesmor

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "vesmor/core/text_loader.h"
+#include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
@@ -59,26 +59,26 @@ class LoadingAhead {
     bool dropped = false;
   };
 
-  void runWorker();
+  void loadWhileAnyQueued();
+  // Hands the loads queued over to the worker, unless it has them.
+  void startLoading(std::unique_lock<std::mutex>& lock);
   Slot& slotAt(std::uint64_t index) { return slots_[index % kCapacity]; }
   void dropFinishedAtHead();
 
   // Loads queue in [head_, tail_); the worker has finished those before
-  // next_, and works on next_ while busy_ is set. Only the walk's thread
-  // changes head_ and tail_; every change is made under the mutex.
+  // next_, and works on next_ while busy_ is set; it is at work while
+  // loading_ is set. Only the walk's thread changes head_ and tail_; every
+  // change is made under the mutex.
   std::mutex mutex_;
-  std::condition_variable queued_;
   std::condition_variable finished_;
   std::vector<Slot> slots_ = std::vector<Slot>(kCapacity);
   std::uint64_t head_ = 0;
   std::uint64_t tail_ = 0;
   std::uint64_t next_ = 0;
   bool busy_ = false;
-  bool workerWaits_ = false;  // asleep until woken
-  bool stopping_ = false;
+  bool loading_ = false;
   std::uint64_t turn_ = 0;
-  std::thread worker_;
-  bool workerFailed_ = false;
+  WorkerPool worker_{1};  // last: it ends first, waiting for the worker
 };
 
 }  // namespace vesmor
