@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
 #include "vesmor/core/pass_operations.h"
@@ -30,6 +33,10 @@ class DuplicateRemoval {
   // restoreLeftovers), not here, so that the list the passes walk holds them.
   explicit DuplicateRemoval(DeletionJournal& journal, FolderCalls& calls = systemFolderCalls())
       : deletion_(journal, calls) {}
+  // A dry run: the same passes, recording each deletion there instead of
+  // doing it (see VerifiedDeletion).
+  explicit DuplicateRemoval(std::vector<WouldDelete>& dryRun)
+      : unusedJournal_(std::in_place), deletion_(*unusedJournal_, systemFolderCalls(), &dryRun) {}
 
   // Button1Click's pass, over the list as last read.
   void runFirstPass(const toolkit::Folder& folder, PassOperations& ops);
@@ -45,6 +52,7 @@ class DuplicateRemoval {
 
   // Fingerprints are kept for the passes of one click only.
   TextFingerprints fingerprints_;
+  std::optional<DeletionJournal> unusedJournal_;  // a dry run writes none
   VerifiedDeletion deletion_;
 };
 

@@ -121,6 +121,10 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder
 DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
                                           const std::string& reference,
                                           const std::string& candidate, VerifiedTexts& seen) {
+  if (dryRun_) {
+    dryRun_->push_back({candidate, reference});
+    return DeletionOutcome::kDeleted;
+  }
   if constexpr (toolkit::platform::kWindows) {
     // There the candidate goes at once by name, with the system's own
     // deletion: the set-aside below needs POSIX renames and descriptors.

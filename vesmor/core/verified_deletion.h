@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vesmor/core/background_release.h"
 #include "vesmor/core/deletion_journal.h"
@@ -19,6 +20,14 @@ enum class DeletionOutcome {
   kRefused,      // same text, but the candidate stays: see deleteIfSameText
 };
 
+// A deletion a dry run records instead of doing it: the file that would go,
+// and the kept file whose text it holds.
+struct WouldDelete {
+  std::string name;
+  std::string kept;
+  bool operator==(const WouldDelete&) const = default;
+};
+
 // What both files held when the deletion was decided, for whoever keeps
 // fingerprints of them.
 struct VerifiedTexts {
@@ -33,8 +42,13 @@ struct VerifiedTexts {
 // the folder, and records every deletion in the journal.
 class VerifiedDeletion {
  public:
-  VerifiedDeletion(DeletionJournal& journal, FolderCalls& calls)
-      : journal_(journal), calls_(calls), release_(journal, calls) {}
+  // With `dryRun`, every decision is made as for a deletion, but instead of
+  // taking the candidate out, the deletion is recorded there: what the
+  // passes see after it is the folder without that file, as their list no
+  // longer holds it, and nothing is changed or journaled.
+  VerifiedDeletion(DeletionJournal& journal, FolderCalls& calls,
+                   std::vector<WouldDelete>* dryRun = nullptr)
+      : journal_(journal), calls_(calls), dryRun_(dryRun), release_(journal, calls) {}
 
   // Whether a listed symbolic link points to the file or link this signature
   // names; such a file is not deleted while the link is listed.
@@ -83,6 +97,7 @@ class VerifiedDeletion {
 
   DeletionJournal& journal_;
   FolderCalls& calls_;
+  std::vector<WouldDelete>* dryRun_;
   TextLoader referenceLoader_;
   TextLoader candidateLoader_;
   LoadingAhead ahead_;
