@@ -18,6 +18,10 @@
 // the passes' ratio to the reference. --passes-only leaves the reference out,
 // so that the whole process can be timed against another duplicate remover.
 //
+// Every mode that deletes refuses a DIR (or WORK) under the user's home
+// folder unless --even-in-home comes first: it deletes for real, and the
+// folders it is meant for are generated ones in /tmp or /dev/shm.
+//
 // --peer, --floor and --against (EXE --passes-only) time whole processes,
 // each on a fresh copy of GEN made in WORK and written to the disk first
 // (sync), in interleaved rounds (the order alternates), and print each
@@ -52,6 +56,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "testing/core/outside_home.h"
 #include "testing/vesmor/pass_recorder.h"
 #include "testing/vesmor/scratch_journal.h"
 #include "testing/vesmor/writers_in_place.h"
@@ -459,9 +464,33 @@ std::string pathOf(const std::string& program) {
 
 }  // namespace
 
+void printUsage(std::FILE* to) {
+  std::fprintf(
+      to,
+      "usage: vesmor_bench --generate N DIR [--large|--small]\n"
+      "       vesmor_bench [--even-in-home] [--passes-only] DIR\n"
+      "       vesmor_bench --read-once DIR\n"
+      "       vesmor_bench [--even-in-home] --read-and-free DIR\n"
+      "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
+      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
+      "       vesmor_bench --attack SECONDS DIR [--restore-times]\n"
+      "Modes that delete (DIR, --passes-only, --read-and-free, and the copies made in WORK)\n"
+      "refuse folders under your home folder unless --even-in-home comes first.\n");
+}
+
 int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+      printUsage(stdout);
+      return 0;
+    }
+    const bool evenInHome = !args.empty() && args[0] == "--even-in-home";
+    if (evenInHome) args.erase(args.begin());
+    const auto deletesIn = [&](const std::filesystem::path& folder) {
+      if (!evenInHome) refuseToDeleteInHome(folder, "vesmor_bench (without --even-in-home)");
+      return folder;
+    };
     if ((args.size() == 3 || args.size() == 4) && args[0] == "--generate") {
       const SizeMix* sizes = &kUsualSizes;
       if (args.size() == 4 && args[3] == "--large") sizes = &kLargerSizes;
@@ -470,15 +499,17 @@ int main(int argc, char** argv) {
         return generate(std::atoi(args[1].c_str()), args[2], *sizes);
       }
     }
-    if (args.size() == 1) return removeDuplicates(args[0], false);
-    if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
+    if (args.size() == 1) return removeDuplicates(deletesIn(args[0]), false);
+    if (args.size() == 2 && args[0] == "--passes-only") {
+      return removeDuplicates(deletesIn(args[1]), true);
+    }
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
-    if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(args[1]);
+    if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(deletesIn(args[1]));
     if ((args.size() == 3 || args.size() == 4) && args[0] == "--attack") {
       if (args.size() == 4 && args[3] != "--restore-times") {
         throw std::runtime_error("unknown option " + args[3]);
       }
-      return attack(std::atof(args[1].c_str()), args[2], args.size() == 4);
+      return attack(std::atof(args[1].c_str()), deletesIn(args[2]), args.size() == 4);
     }
     const bool against = !args.empty() && args[0] == "--against";
     const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
@@ -492,6 +523,7 @@ int main(int argc, char** argv) {
         rounds = std::max(1, std::atoi(args[2].c_str()));
         next = 3;
       }
+      deletesIn(args[args.size() - 1]);  // WORK
       if (against) {
         const std::string other = std::filesystem::canonical(args[next++]).string();
         return compare(argv[0], rounds, args[next], args[next + 1], "other build",
@@ -516,13 +548,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(
-      stderr,
-      "usage: vesmor_bench --generate N DIR [--large|--small]\n"
-      "       vesmor_bench [--passes-only] DIR\n"
-      "       vesmor_bench --read-once|--read-and-free DIR\n"
-      "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
-      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
-      "       vesmor_bench --attack SECONDS DIR [--restore-times]\n");
+  printUsage(stderr);
   return 2;
 }
