@@ -40,7 +40,7 @@ void WindowSearchOperations::refreshView() {
     toolkit::BusyScope::refreshNow();
     held_ = false;
   }
-  view_.setText(text_.text());
+  view_.setText(text_.sharedText());
   shownRevision_ = revision;
 }
 
