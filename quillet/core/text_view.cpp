@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "quillet/core/byte_count.h"
@@ -24,12 +22,6 @@ const char* findByte(const char* from, const char* end, char byte) {
 void TextView::load(const std::string& path) {
   replaceText(toolkit::readWholeFile(path));
   source_ = path;
-}
-
-void TextView::fixSource() {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(source_, error);
-  if (!error && !source_.empty()) source_ = absolute.string();
 }
 
 void TextView::setText(std::string bytes) {

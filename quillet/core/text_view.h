@@ -38,9 +38,6 @@ class TextView {
   // The file the text was last loaded from, named as load() was given it;
   // empty when the text came from anywhere else or the view was cleared.
   const std::string& source() const { return source_; }
-  // Names source() by its absolute path, for a view that outlives the
-  // current directory it was loaded from.
-  void fixSource();
 
   // Replaces the text with these bytes. Every CR LF, lone CR and lone LF
   // becomes one line break (LF followed by CR counts as two).

@@ -36,10 +36,11 @@ using Hit = std::tuple<std::string, std::size_t, std::size_t>;  // name, line, p
 
 class FolderWideSearch : public testing::Test {
  protected:
+  // The listed files are opened through their folder, wherever the current
+  // directory is.
   FolderWideSearch() {
     std::filesystem::create_directory(out);
     std::filesystem::create_directory(listed);
-    std::filesystem::current_path(listed);
   }
 
   void file(const std::string& name, const std::string& bytes) {
@@ -50,9 +51,7 @@ class FolderWideSearch : public testing::Test {
   void search(const std::string& expression, std::initializer_list<bool> answers) {
     window.edit1 = expression;
     window.answers = answers;
-    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
-      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
-    });
+    window.searchFolder(listed, out, recordHit);
     EXPECT_TRUE(window.answers.empty()) << "answers left over";
   }
 
@@ -63,6 +62,9 @@ class FolderWideSearch : public testing::Test {
   std::filesystem::path listed = folder.path() / "listed";
   RecordingWindow window;
   std::vector<Hit> hits;
+  const RecordingWindow::HitListener recordHit = [this](const quillet::SearchHit& hit) {
+    hits.emplace_back(hit.file, hit.line.index, hit.firstByte);
+  };
 };
 
 }  // namespace
@@ -235,9 +237,7 @@ TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
     for (std::size_t i = 0; i < c.hits.size(); ++i) answers.insert(answers.end(), {true, true});
     window.edit1 = c.typed;
     window.answers = answers;
-    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
-      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
-    });
+    window.searchFolder(listed, out, recordHit);
 
     EXPECT_EQ(hits, c.hits);
     EXPECT_EQ(listedBytes("f.txt"), c.file);

@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, SubFolderThenFolderWideSearchEndToEnd) {
   EXPECT_EQ(caption(window.Label4), "");
   EXPECT_EQ(caption(window.Label6), "");
   EXPECT_EQ(window.Memo1->toPlainText(), "");
-  EXPECT_EQ(window.searchOperations().textView().count(), 0u);
+  EXPECT_EQ(window.searchDisplay().text().count(), 0u);
   EXPECT_EQ(window.Gauge1->progress(), 2);
   EXPECT_EQ(window.Gauge1->maxValue(), 2);
   EXPECT_EQ(window.focusWidget(), window.edit1);
