@@ -9,29 +9,29 @@
 namespace quillet {
 namespace {
 
-// Searches the view's text, reporting each hit, until the sink stops it or
-// the text ends. Whether anything was found, or nothing when the expression
-// is empty and the text holds a character.
-std::optional<bool> searchText(const ExpressionScan& scan, const std::string& name,
-                               const TextView& view, SearchSink& sink) {
+enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression };
+
+// Searches the view's text, reporting each hit, until the sink's answer
+// stops it or the text ends.
+FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
+                        SearchSink& sink) {
   const std::string_view text = view.storedText();
   std::optional<Occurrence> hit;
   try {
     hit = scan.find(text, 0, view.letters());
   } catch (const EmptyExpression&) {
-    return std::nullopt;
+    return FileSearched::kEmptyExpression;
   }
-  bool found = false;
+  if (!hit) return FileSearched::kNothingFound;
   for (; hit; hit = scan.find(text, hit->position + hit->length, view.letters())) {
-    found = true;
     const TextLine line = view.lineHolding(hit->position);
     const std::size_t column = hit->position - line.start;
-    if (sink.hit({scan.expression(), name, view, line, column, column + hit->length}) !=
-        AfterHit::kContinue) {
-      break;
-    }
+    const AfterHit after =
+        sink.hit({scan.expression(), name, view, line, column, column + hit->length});
+    if (after == AfterHit::kEndSearch) return FileSearched::kSearchEnded;
+    if (after == AfterHit::kStop) break;
   }
-  return found;
+  return FileSearched::kFound;
 }
 
 }  // namespace
@@ -59,14 +59,18 @@ void searchFolder(const std::string& typedExpression, const std::filesystem::pat
     // Upper-cased as the view shows it; the bytes change only when they are
     // shown or saved, and the search reads them the same either way.
     view.upperCase();
-    const std::optional<bool> foundHere = searchText(scan, name, view, sink);
-    if (!foundHere) {
+    const FileSearched searched = searchText(scan, name, view, sink);
+    if (searched == FileSearched::kEmptyExpression) {
       sink.failed(SearchFailure::kEmptyExpression, name);
       return;
     }
-    found = found || *foundHere;
+    found = found || searched != FileSearched::kNothingFound;
     view.clear();
     sink.fileDone();
+    if (searched == FileSearched::kSearchEnded) {
+      sink.progress(files);
+      break;
+    }
   }
   sink.ended(scan.expression(), found);
 }

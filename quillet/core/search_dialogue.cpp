@@ -36,10 +36,16 @@ AfterHit SearchDialogue::hit(const SearchHit& hit) {
                        ? boxes_.messageBox(texts::kSaveQuestion, " Znaleziono wyrazenie",
                                            toolkit::kYesNo | toolkit::kQuestionIcon)
                        : boxes_.messageBox(texts::kSaveQuestion, "Znaleniono", toolkit::kYesNo);
+  if (endsSearch(save)) return AfterHit::kEndSearch;
   if (save == toolkit::kResultYes) saveCopy(hit);
   const int next = boxes_.messageBox(texts::kFindNext, texts::kFindNextCaption,
                                      toolkit::kYesNo | toolkit::kQuestionIcon);
+  if (endsSearch(next)) return AfterHit::kEndSearch;
   return next == toolkit::kResultYes ? AfterHit::kContinue : AfterHit::kStop;
+}
+
+bool SearchDialogue::endsSearch(int answer) const {
+  return kind_ == SearchKind::kFolderWide && answer == toolkit::kResultCancel;
 }
 
 void SearchDialogue::saveCopy(const SearchHit& hit) {

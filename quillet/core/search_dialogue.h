@@ -14,7 +14,8 @@ enum class SearchKind { kViewedFile, kFolderWide };
 // The window's side of a search: shows where the search is and each hit,
 // reports the hit in the boxes, offers to save a copy of the searched text
 // into the output folder (never over the file being searched; a failed save
-// is reported and the search goes on) and asks whether to go on.
+// is reported and the search goes on) and asks whether to go on. In the
+// folder-wide search, Esc on either question ends the whole search.
 class SearchDialogue final : public SearchSink {
  public:
   SearchDialogue(SearchKind kind, SearchDisplay& display, toolkit::MessageBoxes& boxes,
@@ -30,6 +31,9 @@ class SearchDialogue final : public SearchSink {
 
  private:
   void saveCopy(const SearchHit& hit);
+  // Whether an answer to a question ends the whole search: a folder-wide
+  // question dismissed with Esc.
+  bool endsSearch(int answer) const;
   void emptyLabels();
 
   const SearchKind kind_;

@@ -26,6 +26,8 @@ enum class AfterHit {
   kContinue,
   // The rest of the file is passed over (in the viewed file: the search ends).
   kStop,
+  // The whole search ends at once, as if it had run out of files.
+  kEndSearch,
 };
 
 // Why a search could not go on.
@@ -48,7 +50,7 @@ class SearchSink {
   virtual void listed(int count, const std::string& first) = 0;
   // How far the search is: the lines visited before the one it visits now
   // (viewed file), or the number of the file it searches now, from 1
-  // (folder-wide).
+  // (folder-wide; the number of files once a hit's answer ended it).
   virtual void progress(int value) = 0;
   // The folder-wide search begins a file, and is done with it: the view is
   // empty again.

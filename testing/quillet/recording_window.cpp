@@ -78,15 +78,16 @@ int RecordingWindow::messageBox(const std::string& text, const std::string& capt
     log(std::move(event));
     return toolkit::kResultOk;
   }
-  bool yes = false;
+  Answer answer = false;
   if (answers.empty()) {
     ADD_FAILURE() << "no answer scripted for" << text;
   } else {
-    yes = answers.front();
+    answer = answers.front();
     answers.pop_front();
   }
-  log(event + (yes ? " Yes" : " No"));
-  return yes ? toolkit::kResultYes : toolkit::kResultNo;
+  const bool yes = answer.result == toolkit::kResultYes;
+  log(event + (yes ? " Yes" : answer.result == toolkit::kResultNo ? " No" : " Esc"));
+  return answer.result;
 }
 
 void RecordingWindow::informationBox(const std::string& text) { log("information[" + text + "]"); }

@@ -16,9 +16,19 @@
 // Quillet's main window without widgets: its text, what the window shows and
 // its boxes. Keeps what the work sets, logs labels, what Memo1 is asked to
 // show, boxes and focus in order, and answers the Yes/No boxes from a script
-// (true = Yes); a Yes/No box with no answer scripted fails the test.
+// (true = Yes, false = No, or kEsc); a Yes/No box with no answer scripted
+// fails the test.
 class RecordingWindow : public quillet::SearchDisplay, public toolkit::MessageBoxes {
  public:
+  // An answer to a Yes/No box.
+  struct Answer {
+    Answer(bool yes) : result(yes ? toolkit::kResultYes : toolkit::kResultNo) {}  // NOLINT
+    explicit Answer(int messageBoxResult) : result(messageBoxResult) {}
+    int result;
+  };
+  // The box dismissed with Esc, without an answer.
+  static inline const Answer kEsc{toolkit::kResultCancel};
+
   quillet::TextView view;
   std::string label4 = "...";
   std::string label6 = "...";
@@ -29,7 +39,7 @@ class RecordingWindow : public quillet::SearchDisplay, public toolkit::MessageBo
   std::string edit1;
   std::vector<std::string> files;
   std::string currentPath;
-  std::deque<bool> answers;
+  std::deque<Answer> answers;
   std::vector<std::string> events;
 
   // The window's handlers at work on this window: the view preparation, and

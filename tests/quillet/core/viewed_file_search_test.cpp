@@ -34,7 +34,7 @@ class ViewedFileSearch : public testing::Test {
   }
 
   void search(const std::string& expression, const std::string& viewText,
-              std::initializer_list<bool> answers) {
+              std::initializer_list<RecordingWindow::Answer> answers) {
     window.edit1 = expression;
     window.view.setText(viewText);
     window.answers = answers;
