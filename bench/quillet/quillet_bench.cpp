@@ -219,8 +219,8 @@ SearchCounts searchOnce(const std::string& expression, const std::filesystem::pa
                         bool printing) {
   CountingSink sink(printing);
   quillet::TextView view;
-  quillet::searchFolder(expression, folder, toolkit::readFileList(folder, "*.txt").names, view,
-                        sink);
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  quillet::searchFolder(expression, list.folder, list.names, view, sink);
   return sink.counts();
 }
 

@@ -36,7 +36,7 @@ FileSearched searchText(const ExpressionScan& scan, const std::string& name, con
 
 }  // namespace
 
-void searchFolder(const std::string& typedExpression, const std::filesystem::path& folder,
+void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
                   const std::vector<std::string>& names, TextView& view, SearchSink& sink) {
   const int files = static_cast<int>(names.size());
   sink.listed(files, names.empty() ? std::string() : names.front());
@@ -51,7 +51,7 @@ void searchFolder(const std::string& typedExpression, const std::filesystem::pat
     sink.progress(f + 1);
     sink.fileBegun(name);
     try {
-      view.load((folder / name).string());
+      view.load(folder, name);
     } catch (const toolkit::Error&) {
       sink.failed(SearchFailure::kCannotOpen, name);
       return;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "quillet/core/search_sink.h"
 #include "quillet/core/text_view.h"
+#include "toolkit/core/folder.h"
 
 namespace quillet {
 
@@ -17,7 +17,7 @@ namespace quillet {
 // After each file the view is empty again. The search ends at the first file it cannot read, or
 // when the list is empty, or when an empty expression meets a character;
 // the view then keeps what it held. The listed files are never written.
-void searchFolder(const std::string& typedExpression, const std::filesystem::path& folder,
+void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
                   const std::vector<std::string>& names, TextView& view, SearchSink& sink);
 
 }  // namespace quillet

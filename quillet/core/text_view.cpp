@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "quillet/core/byte_count.h"
@@ -20,8 +21,13 @@ const char* findByte(const char* from, const char* end, char byte) {
 }  // namespace
 
 void TextView::load(const std::string& path) {
-  replaceText(toolkit::readWholeFile(path));
+  replaceText(toolkit::readWholeFile(std::filesystem::path(path)));
   source_ = path;
+}
+
+void TextView::load(const toolkit::Folder& folder, const std::string& name) {
+  replaceText(toolkit::readWholeFile(folder, name));
+  source_ = folder.fullPath(name);
 }
 
 void TextView::setText(std::string bytes) {

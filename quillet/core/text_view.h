@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quillet/core/substring_search.h"
+#include "toolkit/core/folder.h"
 
 namespace quillet {
 
@@ -29,14 +30,16 @@ class TextView {
   TextView(const TextView&) = delete;
   TextView& operator=(const TextView&) = delete;
 
-  // Reads the whole file (named relative to the current directory or by an
-  // absolute path) and replaces the text with its bytes. Throws
-  // toolkit::Error when the file cannot be opened or read, or when the text
-  // is too large for a view; the view is then unchanged.
+  // Reads the whole file (named by its path, or by its name in the folder)
+  // and replaces the text with its bytes. Throws toolkit::Error when the file
+  // cannot be opened or read, or when the text is too large for a view; the
+  // view is then unchanged.
   void load(const std::string& path);
+  void load(const toolkit::Folder& folder, const std::string& name);
 
-  // The file the text was last loaded from, named as load() was given it;
-  // empty when the text came from anywhere else or the view was cleared.
+  // The path of the file the text was last loaded from (a name in a folder
+  // behind the folder's path); empty when the text came from anywhere else or
+  // the view was cleared.
   const std::string& source() const { return source_; }
 
   // Replaces the text with these bytes. Every CR LF, lone CR and lone LF

@@ -153,7 +153,7 @@ void TForm1::Button2Click(QObject*) {
                                    outputFolder_);
   // The list as it is when the search starts: it cannot change meanwhile.
   const std::vector<std::string> names = FileListBox1->items();
-  quillet::searchFolder(edit1->textBytes(), FileListBox1->directory(), names, display.text(),
+  quillet::searchFolder(edit1->textBytes(), FileListBox1->folder(), names, display.text(),
                         dialogue);
   display.refreshView();
 }
