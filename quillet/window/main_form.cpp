@@ -6,6 +6,7 @@
 #include "quillet/core/folder_wide_search.h"
 #include "quillet/core/output_folder.h"
 #include "quillet/core/search_dialogue.h"
+#include "quillet/core/temporary_copies.h"
 #include "quillet/core/view_preparation.h"
 #include "quillet/window/about_box.h"
 #include "quillet/window/new_label.h"
@@ -106,6 +107,7 @@ void TForm1::bindEvents() {
 
 void TForm1::FormCreate(QObject*) {
   quillet::createOutputFolder(outputFolder_);
+  quillet::removeAbandonedCopies(outputFolder_);
   FileListBox1->setMask(FilterComboBox1->mask());
   FileListBox1->readIfNeverRead();
   showFileCount();

@@ -268,6 +268,44 @@ int exchangeChecked(const fs::path& temporary, const fs::path& target, const Che
   return error;
 }
 
+// A fresh file in the folder under a name of temporaryName's, open for
+// writing and locked (flock) until it is closed, so that removeAbandonedFile
+// leaves it alone while its writer lives. It is made unnamed and locked
+// before it gets its name, so that nobody ever finds it unlocked while it is
+// written; where that cannot be done (no O_TMPFILE, or no /proc to name it
+// by), it is created by its name and locked at once. A descriptor, or -1 and
+// the error in errorNumber.
+int createHeldFile(const fs::path& folder,
+                   const std::function<std::string(int attempt)>& temporaryName,
+                   fs::path& temporary, int& errorNumber) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::flock(fd, LOCK_EX);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temporary = folder / temporaryName(attempt);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return fd;
+      }
+      if (errno != EEXIST) break;
+    }
+    errorNumber = errno;
+    ::close(fd);
+    if (errorNumber == EEXIST) return -1;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder / temporaryName(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  errorNumber = errno;
+  return -1;
+}
+
 }  // namespace
 
 // The bytes are flushed to the disk before the new file takes the name: the
@@ -280,15 +318,12 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   checkTarget(target, neverWrite, checked);
   if (checked.errorNumber != 0) return checked.errorNumber;
   fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = target.parent_path() / temporaryName(attempt);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 99)) return errno;
-  }
+  int createError = 0;
+  const int fd = createHeldFile(target.parent_path(), temporaryName, temporary, createError);
+  if (fd < 0) return createError;
   const auto fail = [&](int errorNumber) {
-    if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
+    ::close(fd);
     return errorNumber;
   };
   for (std::size_t written = 0; written < bytes.size();) {
@@ -302,12 +337,36 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   // The new file keeps the permissions its user gave the one it replaces.
   if (checked.exists) ::fchmod(fd, checked.info.st_mode & 07777);
   if (::fsync(fd) != 0) return fail(errno);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
   if (beforeExchange) beforeExchange();
-  return checked.exists ? exchangeChecked(temporary, target, checked, neverWrite)
-                        : placeNew(temporary, target);
+  // The lock is let go only once the temporary name no longer holds the new
+  // file.
+  const int placed = checked.exists ? exchangeChecked(temporary, target, checked, neverWrite)
+                                    : placeNew(temporary, target);
+  ::close(fd);
+  return placed;
+}
+
+// A file's writer holds its lock as long as it lives: whoever can take the
+// lock without waiting knows the writer is gone, whatever became of its
+// process number.
+int removeAbandonedFile(const fs::path& path) {
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), O_RDONLY | flags);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | flags);
+  if (fd < 0) return errno;
+  const auto removal = [&] {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return errno;
+    if (!S_ISREG(opened.st_mode)) return EINVAL;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno;  // a writer holds it
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return errno;
+    if (!sameFile(named, opened)) return EBUSY;  // the name went to another file meanwhile
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+  };
+  const int error = removal();
+  ::close(fd);
+  return error;
 }
 
 fs::path userStateFolder() {

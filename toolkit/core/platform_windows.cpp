@@ -435,4 +435,14 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   return keepOnlyTheChecked(target, backup, neverWrite, checked, temporaryName);
 }
 
+// A writer keeps its temporary file open without FILE_SHARE_DELETE while it
+// writes, so deleting it fails (a sharing violation) as long as the writer
+// lives, whatever became of its process number.
+int removeAbandonedFile(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return saveErrorOf(GetLastError());
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return EINVAL;
+  return DeleteFileW(path.c_str()) ? 0 : saveErrorOf(GetLastError());
+}
+
 }  // namespace toolkit::platform

@@ -77,6 +77,18 @@ TEST_F(MainWindowTest, StartUpListsTheTextFilesAndCreatesTheOutputFolderSilently
   }
 }
 
+// A copy that a killed Quillet left half written in the output folder is
+// gone once Quillet starts again; the folder's copies stay.
+TEST_F(MainWindowTest, StartingRemovesTheCopiesOfSavesThatDied) {
+  fs::create_directories(outputFolder());
+  std::ofstream(outputFolder() / ".quillet-0123abcd-0.tmp") << "polowa kopii";
+  std::ofstream(outputFolder() / "AB - z pliku.txt") << "kopia";
+  start();
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(outputFolder()), {}),
+            std::vector<fs::path>{outputFolder() / "AB - z pliku.txt"});
+  EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(MainWindowTest, PickingAFilterFollowsWithTheCountButNotWithTheGauge) {
   TForm1& window = start();
   window.show();
