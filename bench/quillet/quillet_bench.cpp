@@ -1,17 +1,5 @@
-// Quillet's folder-wide search without a window, timed alone or against grep.
-//
-//   quillet_bench --generate N DIR [--large]
-//       writes N seeded text files into DIR: about 2.5 KB each, or with
-//       --large 150 B to 96 KiB (log-uniform) with every 1000th file 1 MiB
-//   quillet_bench EXPR DIR [--runs R] [--peer]
-//       searches the "*.txt" files of DIR for EXPR, never saving a copy and
-//       always going on after a hit. A first, untimed run
-//       prints one line per hit (listed name:line number from 1:line) and the
-//       counts; then R timed runs (default 3). With --peer each run is a round
-//       of `grep -rci -- EXPR DIR` and the search, in turn, with the ratio of
-//       the round; the median ratio comes last. With --runs 0 the one search
-//       is the untimed run, printing only the file count: for timing the
-//       whole process from outside (hyperfine).
+// Quillet's folder-wide search without a window, timed alone or against grep;
+// kUsage below says how it is run.
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -284,9 +272,31 @@ int search(const std::string& expression, const std::filesystem::path& folder, i
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: quillet_bench --generate N DIR [--large]\n"
+    "       quillet_bench EXPR DIR [--runs R] [--peer]\n"
+    "       quillet_bench --help\n"
+    "\n"
+    "Times Quillet's folder-wide search without a window, alone or against grep.\n"
+    "\n"
+    "  --generate N DIR  write N seeded text files into DIR: about 2.5 KB each, or\n"
+    "                    with --large 150 B to 96 KiB (log-uniform) and every\n"
+    "                    1000th file 1 MiB\n"
+    "  EXPR DIR          search DIR's \"*.txt\" files for EXPR as the button does,\n"
+    "                    never saving a copy and always going on after a hit; a\n"
+    "                    first, untimed run prints one line per hit (listed\n"
+    "                    name:line number from 1:line) and the counts, then come\n"
+    "                    the timed runs, listing included, and their median\n"
+    "  --runs R          R timed runs (default 3); with 0 the untimed run is the\n"
+    "                    only one and prints only the file count, for timing the\n"
+    "                    whole process from outside\n"
+    "  --peer            each timed run is a round of `grep -rci -- EXPR DIR` and\n"
+    "                    the search, with the round's ratio; the median ratio\n"
+    "                    comes last\n"
+    "  --help            print this text\n";
+
 int usage() {
-  std::cerr << "usage: quillet_bench --generate N DIR [--large]\n"
-               "       quillet_bench EXPR DIR [--runs R] [--peer]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -294,6 +304,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if ((args.size() == 3 || (args.size() == 4 && args[3] == "--large")) && args[0] == "--generate") {
     const int files = std::atoi(args[1].c_str());
     if (files < 0) return usage();
