@@ -9,14 +9,12 @@
 #include "quillet/core/temporary_copies.h"
 #include "quillet/core/view_preparation.h"
 #include "quillet/window/about_box.h"
-#include "quillet/window/new_label.h"
-#include "quillet/window/program_icon.h"
 #include "toolkit/core/guarded.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/busy_scope.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/program_icon.h"
 #include "toolkit/widgets/window_layout.h"
-
-using quillet::newLabel;
 
 TForm1* Form1 = nullptr;
 
@@ -30,23 +28,23 @@ TForm1::TForm1(std::filesystem::path outputFolder, QWidget* parent)
     : toolkit::TForm(parent), outputFolder_(std::move(outputFolder)) {
   setCaption("Quillet v.2.1");
   setClientSize(501, 511);
-  setWindowIcon(quillet::programIcon());
+  setWindowIcon(toolkit::programIcon("quillet"));
   createControls();
   bindEvents();
   toolkit::guarded([this] { FormCreate(this); });
 }
 
 void TForm1::createControls() {
-  Label1 = newLabel(this, "Label1", {16, 248, 139, 13}, "Zawartosc pliku tekstowego :");
-  Label2 = newLabel(this, "Label2", {16, 8, 88, 13}, "Lokalizacji plikow :");
-  Label3 = newLabel(this, "Label3", {16, 416, 128, 13}, "Liczba plikow w katalogu : ");
-  pliki = newLabel(this, "pliki", {152, 416, 9, 13}, "...");
+  Label1 = toolkit::makeLabel(this, "Label1", {16, 248, 139, 13}, "Zawartosc pliku tekstowego :");
+  Label2 = toolkit::makeLabel(this, "Label2", {16, 8, 88, 13}, "Lokalizacji plikow :");
+  Label3 = toolkit::makeLabel(this, "Label3", {16, 416, 128, 13}, "Liczba plikow w katalogu : ");
+  pliki = toolkit::makeLabel(this, "pliki", {152, 416, 9, 13}, "...");
   Label4 = toolkit::makeControl<toolkit::TLabel>(this, "Label4", {16, 456, 481, 13});
   Label4->setAutoSize(false);
   Label4->setCaption("...");
-  Label5 = newLabel(this, "Label5", {16, 440, 73, 13}, "Zawartosc linii :");
-  Label6 = newLabel(this, "Label6", {88, 480, 9, 13}, "...");
-  Label7 = newLabel(this, "Label7", {16, 480, 67, 13}, "Nazwa pliku : ");
+  Label5 = toolkit::makeLabel(this, "Label5", {16, 440, 73, 13}, "Zawartosc linii :");
+  Label6 = toolkit::makeLabel(this, "Label6", {88, 480, 9, 13}, "...");
+  Label7 = toolkit::makeLabel(this, "Label7", {16, 480, 67, 13}, "Nazwa pliku : ");
 
   Gauge1 = toolkit::makeControl<toolkit::TGauge>(this, "Gauge1", {16, 224, 465, 17});
 

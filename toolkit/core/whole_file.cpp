@@ -74,9 +74,9 @@ ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links
     return cannotOpen(statusError);
   }
   if (!platform::isRegularFile(fd, status_)) {
-    const bool folder = platform::isFolder(status_);
+    const bool isFolder = platform::isFolder(status_);
     close();
-    return cannotOpen(folder ? EISDIR : platform::kNotARegularFile);
+    return cannotOpen(isFolder ? EISDIR : platform::kNotARegularFile);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include "toolkit/core/display_text.h"
+#include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {
 
@@ -56,6 +57,12 @@ void TLabel::fitLineInHeight() {
   const bool lowerThanLine = height() < QFontMetrics(font()).height();
   const Qt::Alignment wanted = Qt::AlignLeft | (lowerThanLine ? Qt::AlignVCenter : Qt::AlignTop);
   if (alignment() != wanted) setAlignment(wanted);
+}
+
+TLabel* makeLabel(QWidget* parent, const char* name, QRect bounds, std::string_view caption) {
+  auto* label = makeControl<TLabel>(parent, name, bounds);
+  label->setCaption(caption);
+  return label;
 }
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,9 @@ class TLabel : public QLabel {
   std::string caption_;
   bool autoSize_ = true;
 };
+
+// A label of a window's stored layout (see makeControl), placed before its
+// caption is set, so that it sizes itself to the caption.
+TLabel* makeLabel(QWidget* parent, const char* name, QRect bounds, std::string_view caption);
 
 }  // namespace toolkit

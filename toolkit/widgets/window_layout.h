@@ -25,17 +25,11 @@ void place(QWidget* control, int left, int top, int width, int height);
 // Creates a control of a window's stored layout: named as in the layout and
 // placed at its pixel bounds inside the parent.
 template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
+Control* makeControl(QWidget* parent, const char* name, QRect bounds) {
   auto* control = new Control(parent);
   control->setObjectName(QString::fromLatin1(name));
-  place(control, left, top, width, height);
+  place(control, bounds.x(), bounds.y(), bounds.width(), bounds.height());
   return control;
-}
-
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, QRect bounds) {
-  return makeControl<Control>(parent, name, bounds.x(), bounds.y(), bounds.width(),
-                              bounds.height());
 }
 
 // Makes Tab visit the controls of one window in the given order. Pass every

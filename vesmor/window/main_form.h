@@ -56,6 +56,9 @@ class TForm1 : public toolkit::TForm {
   QScrollArea* scrollBox() const { return scrollBox_; }
 
  private:
+  void createControls(QWidget* area);
+  void bindEvents();
+
   QScrollArea* scrollBox_;
   vesmor::DeletionJournal journal_;
   vesmor::DuplicateRemoval removal_{journal_};
