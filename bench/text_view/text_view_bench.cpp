@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "toolkit/core/whole_file.h"
-#include "toolkit/widgets/memo.h"
 #include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/text_view/memo.h"
 
 namespace fs = std::filesystem;
 

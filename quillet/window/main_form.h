@@ -17,7 +17,7 @@
 #include "toolkit/widgets/form.h"
 #include "toolkit/widgets/gauge.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/text_view/memo.h"
 
 // Quillet's main window: the folder browser, the text view Memo1 with the
 // expression field and both search buttons, the labels of a hit, the gauge,

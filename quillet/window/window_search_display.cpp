@@ -5,7 +5,7 @@
 #include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/gauge.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/text_view/memo.h"
 
 namespace quillet {
 namespace {

@@ -13,9 +13,9 @@
 #include "toolkit/widgets/gauge.h"
 #include "toolkit/widgets/image.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/memo.h"
 #include "toolkit/widgets/panel.h"
 #include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/text_view/memo.h"
 #include "toolkit/widgets/window_layout.h"
 
 namespace toolkit {

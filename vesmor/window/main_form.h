@@ -12,7 +12,7 @@
 #include "toolkit/widgets/form.h"
 #include "toolkit/widgets/gauge.h"
 #include "toolkit/widgets/label.h"
-#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/text_view/memo.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/window/window_pass_operations.h"
 

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 
 #include "testing/widgets/render_to_png.h"
+#include "testing/widgets/text_overflows.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
 #include "toolkit/widgets/program_font.h"
-#include "toolkit/widgets/text_overflows.h"
 
 namespace {
 

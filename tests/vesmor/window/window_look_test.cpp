@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "testing/widgets/text_overflows.h"
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/bit_button.h"
 #include "toolkit/widgets/program_font.h"
-#include "toolkit/widgets/text_overflows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/character_widths.h"
+#include "toolkit/widgets/text_view/character_widths.h"
 
 namespace toolkit {
 

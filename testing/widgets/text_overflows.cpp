@@ -1,4 +1,4 @@
-#include "toolkit/widgets/text_overflows.h"
+#include "testing/widgets/text_overflows.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/line_decoding.h"
+#include "toolkit/widgets/text_view/line_decoding.h"
 
 #include <gtest/gtest.h>
 

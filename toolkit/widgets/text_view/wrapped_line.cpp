@@ -1,4 +1,4 @@
-#include "toolkit/widgets/wrapped_line.h"
+#include "toolkit/widgets/text_view/wrapped_line.h"
 
 #include <QPainter>
 #include <algorithm>

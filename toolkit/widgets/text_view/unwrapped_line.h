@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/widgets/memo_line_layout.h"
+#include "toolkit/widgets/text_view/memo_line_layout.h"
 
 namespace toolkit {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/widgets/line_decoding.h"
+#include "toolkit/widgets/text_view/line_decoding.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/text_view/memo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +14,9 @@
 #include <cmath>
 #include <limits>
 
-#include "toolkit/widgets/character_widths.h"
-#include "toolkit/widgets/unwrapped_line.h"
-#include "toolkit/widgets/wrapped_line.h"
+#include "toolkit/widgets/text_view/character_widths.h"
+#include "toolkit/widgets/text_view/unwrapped_line.h"
+#include "toolkit/widgets/text_view/wrapped_line.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/memo.h"
+#include "toolkit/widgets/text_view/memo.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "toolkit/widgets/program_font.h"
-#include "toolkit/widgets/wrapped_line.h"
+#include "toolkit/widgets/text_view/wrapped_line.h"
 
 namespace toolkit {
 namespace {

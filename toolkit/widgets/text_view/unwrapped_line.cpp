@@ -1,9 +1,9 @@
-#include "toolkit/widgets/unwrapped_line.h"
+#include "toolkit/widgets/text_view/unwrapped_line.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "toolkit/widgets/character_widths.h"
+#include "toolkit/widgets/text_view/character_widths.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/memo_line_layout.h"
+#include "toolkit/widgets/text_view/memo_line_layout.h"
 
 #include <QTextOption>
 #include <cmath>

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/widgets/line_decoding.h"
-#include "toolkit/widgets/memo_line_layout.h"
-#include "toolkit/widgets/memo_lines.h"
+#include "toolkit/widgets/text_view/line_decoding.h"
+#include "toolkit/widgets/text_view/memo_line_layout.h"
+#include "toolkit/widgets/text_view/memo_lines.h"
 
 namespace toolkit {
 

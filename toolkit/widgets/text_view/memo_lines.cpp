@@ -1,4 +1,4 @@
-#include "toolkit/widgets/memo_lines.h"
+#include "toolkit/widgets/text_view/memo_lines.h"
 
 #include <algorithm>
 #include <cstring>
