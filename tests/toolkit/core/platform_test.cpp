@@ -79,7 +79,7 @@ TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
 
 TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
-  EXPECT_NE(platform::enterFolder(folder_.path() / "missing"), 0);
+  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
 }
 
@@ -115,6 +115,31 @@ TEST_F(PlatformInFolder, RemovesFilesAndSaysWhenThereIsNone) {
   EXPECT_FALSE(platform::linkTarget("gone.txt").has_value());
   folder_.write("plain.txt", "x");
   EXPECT_FALSE(platform::linkTarget("plain.txt").has_value());
+}
+
+// A name's bytes as the platform gives them are the name that its calls take,
+// whatever the letters: the programs open, move and delete by these bytes.
+TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
+  const fs::path created(u8"za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144.txt");
+  std::ofstream(folder_.path() / created, std::ios::binary) << "tekst";
+  const std::string bytes =
+      "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 ja\xc5\xba\xc5\x84.txt";
+  EXPECT_EQ(platform::nameBytes(folder_.path() / created), bytes);
+  EXPECT_EQ(platform::namesStartingWith("za"), std::vector<std::string>{bytes});
+
+  toolkit::FileStatus status;
+  ASSERT_TRUE(platform::statusOfName(bytes, false, status));
+  EXPECT_EQ(status.size, 5u);
+  int errorNumber = -1;
+  const int fd = platform::openForReading(bytes, false, errorNumber);
+  ASSERT_GE(fd, 0) << errorNumber;
+  platform::closeDescriptor(fd);
+
+  const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
+  EXPECT_EQ(platform::renameNoReplace(bytes, moved), 0);
+  EXPECT_TRUE(fs::exists(folder_.path() / fs::path(u8"\u017c\u00f3\u0142w.txt")));
+  EXPECT_EQ(platform::removeFile(moved), 0);
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
