@@ -203,7 +203,7 @@ SearchCounts searchOnce(const std::string& expression, const std::filesystem::pa
   std::string lastName;
   std::size_t lastLine = 0;
   RecordingWindow window;
-  actAsBenchmarkUser(window, toolkit::readFileList(folder, "*.txt"), expression);
+  actAsBenchmarkUser(window, toolkit::readFileList(folder, "*.txt").names, expression);
   quillet::searchFolder(
       window, quillet::outputFolderPath(), [&](const quillet::FolderSearchHit& hit) {
         if (!printing) return;

@@ -265,10 +265,22 @@ int showOrRead(const fs::path& path, bool show, bool wrap) {
 
 }  // namespace
 
+void printUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: text_view_bench --generate DIR\n"
+               "       text_view_bench [--rounds N] [--only TEXT] DIR\n"
+               "       text_view_bench --show PATH [--no-wrap]\n"
+               "       text_view_bench --read PATH\n");
+}
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+      printUsage(args.empty() ? stderr : stdout);
+      return args.empty() ? 2 : 0;
+    }
     if (args.size() == 2 && args[0] == "--generate") return generate(args[1]);
     QApplication application(argc, argv);
     if (args.size() >= 2 && (args[0] == "--show" || args[0] == "--read")) {
@@ -292,10 +304,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: text_view_bench --generate DIR\n"
-               "       text_view_bench [--rounds N] [--only TEXT] DIR\n"
-               "       text_view_bench --show PATH [--no-wrap]\n"
-               "       text_view_bench --read PATH\n");
+  printUsage(stderr);
   return 2;
 }

@@ -8,12 +8,19 @@
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
 // vesmor_bench --free-floor [--rounds R] GEN WORK   this program against --read-and-free
 // vesmor_bench --peer-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
+// vesmor_bench --attack SECONDS DIR [--restore-times]
+//                                                   clicks while other programs write into
+//                                                   the copies in place; counts texts lost
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
 // (deleting there), prints the deleted files in order and last the times and
 // the passes' ratio to the reference. --passes-only leaves the reference out,
 // so that the whole process can be timed against another duplicate remover.
+//
+// Every mode that deletes refuses a DIR (or WORK) under the user's home
+// folder unless --even-in-home comes first: it deletes for real, and the
+// folders it is meant for are generated ones in /tmp or /dev/shm.
 //
 // --peer, --floor and --against (EXE --passes-only) time whole processes,
 // each on a fresh copy of GEN made in WORK and written to the disk first
@@ -39,6 +46,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -47,8 +56,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "testing/core/outside_home.h"
 #include "testing/vesmor/pass_recorder.h"
+#include "testing/vesmor/scratch_journal.h"
+#include "testing/vesmor/writers_in_place.h"
+#include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/text_loader.h"
@@ -191,7 +205,8 @@ int generate(int count, const std::filesystem::path& folder, const SizeMix& size
 
 int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   const auto listStart = Clock::now();
-  std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  const std::vector<std::string>& names = list.names;
   const double listing = millisecondsSince(listStart);
 
   std::size_t bytes = 0;
@@ -200,19 +215,20 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
     vesmor::TextLoader loader;
     vesmor::FileSignature signature;
     const auto readStart = Clock::now();
-    for (const auto& name : names) bytes += loader.readBytes(name, signature).size();
+    for (const auto& name : names) bytes += loader.readBytes(list.folder, name, signature).size();
     readOnce = millisecondsSince(readStart);
   }
 
-  vesmor::PassRecorder ops(names);
-  vesmor::DuplicateRemoval removal;
+  const std::size_t listed = names.size();
+  vesmor::PassRecorder ops(std::move(list));
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
   const auto passStart = Clock::now();
-  removal.runFirstPass(ops);
-  removal.runLaterPasses(ops);
+  removal.runFirstPass(ops.folder(), ops);
+  removal.runLaterPasses(ops.folder(), ops);
   const double passes = millisecondsSince(passStart);
 
   for (const auto& name : ops.deletedNames()) std::printf("%s\n", name.c_str());
-  std::printf("list read: %zu files in %.1f ms\n", names.size(), listing);
+  std::printf("list read: %zu files in %.1f ms\n", listed, listing);
   if (!passesOnly) {
     std::printf("read-once reference: every file (%.1f MiB) read once in %.1f ms\n",
                 static_cast<double>(bytes) / 1048576.0, readOnce);
@@ -254,7 +270,8 @@ void onThreads(std::size_t count, const std::function<void()>& work) {
 // may use, and print how long each part took. No program that reads every file before its
 // deletions begin can take much less.
 int readAndFree(const std::filesystem::path& folder) {
-  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  const std::vector<std::string>& names = list.names;
   const auto readStart = Clock::now();
   std::vector<std::uint64_t> textOf(names.size());
   std::atomic<std::size_t> nextRead{0};
@@ -263,7 +280,8 @@ int readAndFree(const std::filesystem::path& folder) {
     vesmor::FileSignature signature;
     vesmor::LoadFailure failure;
     for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
-      textOf[at] = vesmor::textFingerprint(loader.tryLoadText(names[at], signature, failure));
+      textOf[at] =
+          vesmor::textFingerprint(loader.tryLoadText(list.folder, names[at], signature, failure));
     }
   });
   std::unordered_set<std::uint64_t> texts;
@@ -276,12 +294,65 @@ int readAndFree(const std::filesystem::path& folder) {
   std::atomic<std::size_t> nextFree{0};
   onThreads(16, [&] {
     for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
-      ::unlink(doomed[at].c_str());
+      toolkit::platform::removeFile(list.folder, doomed[at]);
     }
   });
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
               doomed.size(), millisecondsSince(freeStart));
   return 0;
+}
+
+// Clicks again and again for the given time while writers rewrite the copies
+// in the empty folder DIR in place (see WritersInPlace), reading each file as
+// it is freed: a copy freed while it held a text its kept file did not is a
+// text lost, and so is any text the writers left that is found nowhere at the
+// end.
+int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes) {
+  struct CheckedFrees : vesmor::FolderCalls {
+    std::filesystem::path folder;
+    std::mutex mutex;
+    long frees = 0;
+    std::vector<std::string> wrong;
+    int remove(const toolkit::Folder& in, const std::string& name) override {
+      const std::size_t dash = name.find('-', name.find('-', 8) + 1);
+      std::ifstream file(folder / name, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+      {
+        const std::lock_guard lock(mutex);
+        ++frees;
+        if (dash != std::string::npos &&
+            !vesmor::WritersInPlace::mayDelete(name.substr(dash + 1), bytes)) {
+          wrong.push_back(name);
+        }
+      }
+      return FolderCalls::remove(in, name);
+    }
+  } calls;
+  calls.folder = folder;
+  std::filesystem::create_directories(folder);
+  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+  long clicks = 0;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end) {
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+    vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
+    try {
+      removal.runFirstPass(ops.folder(), ops);
+      removal.runLaterPasses(ops.folder(), ops);
+    } catch (const toolkit::Error&) {
+      // A listed file may vanish under a click: no loss.
+    }
+    ++clicks;
+  }
+  writers.stop();
+  const std::vector<std::string> lost = writers.lostTexts();
+  std::printf(
+      "%ld clicks, %ld files freed, %ld writes in place%s; %zu freed holding another "
+      "text, %zu last texts found nowhere\n",
+      clicks, calls.frees, writers.writes(), restoreTimes ? " (times put back)" : "",
+      calls.wrong.size(), lost.size());
+  return calls.wrong.empty() && lost.empty() ? 0 : 1;
 }
 
 struct ProcessRun {
@@ -393,9 +464,33 @@ std::string pathOf(const std::string& program) {
 
 }  // namespace
 
+void printUsage(std::FILE* to) {
+  std::fprintf(
+      to,
+      "usage: vesmor_bench --generate N DIR [--large|--small]\n"
+      "       vesmor_bench [--even-in-home] [--passes-only] DIR\n"
+      "       vesmor_bench --read-once DIR\n"
+      "       vesmor_bench [--even-in-home] --read-and-free DIR\n"
+      "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
+      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
+      "       vesmor_bench --attack SECONDS DIR [--restore-times]\n"
+      "Modes that delete (DIR, --passes-only, --read-and-free, and the copies made in WORK)\n"
+      "refuse folders under your home folder unless --even-in-home comes first.\n");
+}
+
 int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+      printUsage(stdout);
+      return 0;
+    }
+    const bool evenInHome = !args.empty() && args[0] == "--even-in-home";
+    if (evenInHome) args.erase(args.begin());
+    const auto deletesIn = [&](const std::filesystem::path& folder) {
+      if (!evenInHome) refuseToDeleteInHome(folder, "vesmor_bench (without --even-in-home)");
+      return folder;
+    };
     if ((args.size() == 3 || args.size() == 4) && args[0] == "--generate") {
       const SizeMix* sizes = &kUsualSizes;
       if (args.size() == 4 && args[3] == "--large") sizes = &kLargerSizes;
@@ -404,10 +499,18 @@ int main(int argc, char** argv) {
         return generate(std::atoi(args[1].c_str()), args[2], *sizes);
       }
     }
-    if (args.size() == 1) return removeDuplicates(args[0], false);
-    if (args.size() == 2 && args[0] == "--passes-only") return removeDuplicates(args[1], true);
+    if (args.size() == 1) return removeDuplicates(deletesIn(args[0]), false);
+    if (args.size() == 2 && args[0] == "--passes-only") {
+      return removeDuplicates(deletesIn(args[1]), true);
+    }
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
-    if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(args[1]);
+    if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(deletesIn(args[1]));
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "--attack") {
+      if (args.size() == 4 && args[3] != "--restore-times") {
+        throw std::runtime_error("unknown option " + args[3]);
+      }
+      return attack(std::atof(args[1].c_str()), deletesIn(args[2]), args.size() == 4);
+    }
     const bool against = !args.empty() && args[0] == "--against";
     const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
     if ((args.size() == operands || args.size() == operands + 2) &&
@@ -420,6 +523,7 @@ int main(int argc, char** argv) {
         rounds = std::max(1, std::atoi(args[2].c_str()));
         next = 3;
       }
+      deletesIn(args[args.size() - 1]);  // WORK
       if (against) {
         const std::string other = std::filesystem::canonical(args[next++]).string();
         return compare(argv[0], rounds, args[next], args[next + 1], "other build",
@@ -444,12 +548,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(
-      stderr,
-      "usage: vesmor_bench --generate N DIR [--large|--small]\n"
-      "       vesmor_bench [--passes-only] DIR\n"
-      "       vesmor_bench --read-once|--read-and-free DIR\n"
-      "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
-      "       vesmor_bench --against [--rounds R] EXE GEN WORK\n");
+  printUsage(stderr);
   return 2;
 }

@@ -22,13 +22,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "testing/core/outside_home.h"
 #include "testing/core/scripted_message_boxes.h"
 #include "testing/vesmor/pass_recorder.h"
+#include "testing/vesmor/scratch_journal.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/widgets/application.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/window/about_box.h"
@@ -124,12 +128,11 @@ Click clickButton1(const std::filesystem::path& folder, toolkit::ScriptedMessage
 
 // The same passes without a window; returns how long they took.
 double passesWithoutWindow(const std::filesystem::path& folder) {
-  const std::vector<std::string> names = toolkit::readFileList(folder, "*.txt");
-  vesmor::PassRecorder ops(names);
-  vesmor::DuplicateRemoval removal;
+  vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
   const auto start = Clock::now();
-  removal.runFirstPass(ops);
-  removal.runLaterPasses(ops);
+  removal.runFirstPass(ops.folder(), ops);
+  removal.runLaterPasses(ops.folder(), ops);
   return millisecondsBetween(start, Clock::now());
 }
 
@@ -190,14 +193,18 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 2 && args[0] == "--generate-long") return generateLong(args[1]);
     const bool rounds = args.size() == 3 && args[0] == "--rounds";
-    if (args.size() != 1 && !rounds) {
-      std::fprintf(stderr,
+    const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+    if ((args.size() != 1 && !rounds) || help) {
+      std::fprintf(help ? stdout : stderr,
                    "usage: vesmor_window_bench DIR\n"
                    "       vesmor_window_bench --rounds N DIR\n"
-                   "       vesmor_window_bench --generate-long DIR\n");
-      return 2;
+                   "       vesmor_window_bench --generate-long DIR\n"
+                   "It clicks Button1 in DIR, which deletes there for real: it refuses a folder\n"
+                   "under your home folder.\n");
+      return help ? 0 : 2;
     }
     const std::filesystem::path folder = std::filesystem::absolute(args.back());
+    refuseToDeleteInHome(folder, "vesmor_window_bench");
     toolkit::Application application(argc, argv);
     toolkit::ScriptedMessageBoxes boxes;
     toolkit::Application::setMessageBoxes(&boxes);

@@ -106,6 +106,7 @@ void TForm1::bindEvents() {
 void TForm1::FormCreate(QObject*) {
   quillet::createOutputFolder(outputFolder_);
   FileListBox1->setMask(FilterComboBox1->mask());
+  FileListBox1->readIfNeverRead();
   showFileCount();
   Gauge1->setMinValue(0);
   viewedFileSearch_.scannedLineCounter = 0;

@@ -2,24 +2,13 @@
 
 namespace vesmor {
 
-PassRecorder::PassRecorder(std::vector<std::string> names)
-    : names_(std::move(names)), list_(names_.size()) {
-  for (std::size_t entry = 0; entry < names_.size(); ++entry) {
-    entriesByName_[names_[entry]].push_back(entry);
-  }
-  gauge_.setMaxValue(static_cast<int>(list_.size()));
-}
-
-std::string PassRecorder::fileName(int position) const {
-  return names_[list_.indexAt(static_cast<std::size_t>(position))];
+PassRecorder::PassRecorder(toolkit::FileList list) : FileListInMemory(std::move(list)) {
+  gauge_.setMaxValue(fileCount());
 }
 
 void PassRecorder::fileDeleted(const std::string& name) {
-  deleted_.push_back(name);
-  if (const auto it = entriesByName_.find(name); it != entriesByName_.end()) {
-    for (const std::size_t entry : it->second) list_.erase(entry);
-  }
-  gauge_.setMaxValue(static_cast<int>(list_.size()));
+  FileListInMemory::fileDeleted(name);
+  gauge_.setMaxValue(fileCount());
 }
 
 void PassRecorder::setReferenceCaption(const std::string& caption) {
@@ -30,14 +19,6 @@ void PassRecorder::setReferenceCaption(const std::string& caption) {
 void PassRecorder::setProgress(int progress) {
   gauge_.setProgress(progress);
   progressHistory_.push_back(gauge_.progress());
-}
-
-std::vector<std::string> PassRecorder::remainingNames() const {
-  std::vector<std::string> remaining;
-  for (std::size_t entry = 0; entry < names_.size(); ++entry) {
-    if (list_.contains(entry)) remaining.push_back(names_[entry]);
-  }
-  return remaining;
 }
 
 }  // namespace vesmor

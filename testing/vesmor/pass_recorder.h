@@ -1,26 +1,22 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/gauge_model.h"
-#include "vesmor/core/pass_operations.h"
-#include "vesmor/core/surviving_entries.h"
+#include "vesmor/core/file_list_in_memory.h"
 
 namespace vesmor {
 
 // The passes' operations without a window: the file list, Label3, Memo1 and
 // Gauge1 kept in memory, and a record of what the passes did to them. For the
 // tests and the benchmark.
-class PassRecorder : public PassOperations {
+class PassRecorder : public FileListInMemory {
  public:
   // A file list as just read: the gauge's MaxValue becomes its count, as
   // FileListBox1Change makes it.
-  explicit PassRecorder(std::vector<std::string> names);
+  explicit PassRecorder(toolkit::FileList list);
 
-  int fileCount() const override { return static_cast<int>(list_.size()); }
-  std::string fileName(int position) const override;
   void fileDeleted(const std::string& name) override;
   void setReferenceCaption(const std::string& caption) override;
   void showReferenceFile(const std::string& name) override { memo1_ = name; }
@@ -29,8 +25,6 @@ class PassRecorder : public PassOperations {
   void setProgress(int progress) override;
   int progressMax() const override { return gauge_.maxValue(); }
 
-  std::vector<std::string> remainingNames() const;
-  const std::vector<std::string>& deletedNames() const { return deleted_; }
   const std::string& referenceCaption() const { return label3_; }
   // Every caption Label3 was given, in order.
   const std::vector<std::string>& referenceCaptionHistory() const { return label3History_; }
@@ -42,10 +36,6 @@ class PassRecorder : public PassOperations {
   const std::vector<int>& progressHistory() const { return progressHistory_; }
 
  private:
-  std::vector<std::string> names_;
-  SurvivingEntries list_;
-  std::unordered_map<std::string, std::vector<std::size_t>> entriesByName_;
-  std::vector<std::string> deleted_;
   std::string label3_;
   std::vector<std::string> label3History_;
   std::string memo1_;

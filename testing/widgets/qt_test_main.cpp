@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include "testing/core/temp_folder.h"
+#include "toolkit/core/platform.h"
+
 int main(int argc, char** argv) {
   // Qt's own setters: POSIX's setenv is missing on Windows.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
   // language of the system's error texts that the tests expect in English.
   qputenv("LC_ALL", "C.UTF-8");
   qunsetenv("LANGUAGE");
+  // What the programs keep between runs (Vesmor's journal of deletions) goes
+  // to a folder of the run's own, never to the user's.
+  const TempFolder state;
+  qputenv(toolkit::platform::kWindows ? "LOCALAPPDATA" : "XDG_STATE_HOME",
+          QByteArray::fromStdString(state.path().string()));
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

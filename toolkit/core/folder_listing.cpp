@@ -28,30 +28,27 @@ fs::path currentFolder() {
 
 namespace {
 
-enum class EntryKind { kFile, kFolder };
-
 // The names of the folder's visible entries of the kind, in the folder's
 // order. Throws toolkit::Error when the folder cannot be read.
-std::vector<std::string> visibleNames(const fs::path& folder, EntryKind kind) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = platform::nameBytes(it->path());
-    if (platform::isHiddenName(name)) continue;
-    std::error_code typeError;
-    const bool isKind =
-        kind == EntryKind::kFile ? it->is_regular_file(typeError) : it->is_directory(typeError);
-    if (!isKind || platform::isMarkedHidden(it->path())) continue;
-    names.push_back(std::move(name));
+std::vector<std::string> visibleNames(const Folder& folder, platform::FolderEntry::Kind kind) {
+  std::vector<platform::FolderEntry> entries;
+  if (const int error = platform::readFolder(folder, entries); error != 0) {
+    throw Error(ioErrorText(error));
   }
-  if (error) throw Error(ioErrorText(error.value()));
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (auto& entry : entries) {
+    if (entry.kind != kind || entry.markedHidden || platform::isHiddenName(entry.name)) continue;
+    names.push_back(std::move(entry.name));
+  }
   return names;
 }
 
 }  // namespace
 
-std::vector<std::string> listMatchingFiles(const fs::path& folder, std::string_view mask) {
-  const std::vector<std::string> candidates = visibleNames(folder, EntryKind::kFile);
+std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
+  const std::vector<std::string> candidates =
+      visibleNames(folder, platform::FolderEntry::Kind::kFile);
   std::vector<std::string> names;
   for (const auto& pattern : maskPatterns(mask)) {
     for (const auto& name : candidates) {
@@ -63,14 +60,21 @@ std::vector<std::string> listMatchingFiles(const fs::path& folder, std::string_v
 }
 
 std::vector<std::string> listSubFolders(const fs::path& folder) {
-  std::vector<std::string> names = visibleNames(folder, EntryKind::kFolder);
+  std::vector<std::string> names =
+      visibleNames(Folder(folder), platform::FolderEntry::Kind::kFolder);
   sortFileNames(names);
   return names;
 }
 
-std::vector<std::string> readFileList(const fs::path& folder, std::string_view mask) {
-  enterFolder(folder);
-  return listMatchingFiles(".", mask);
+FileList readFileList(Folder folder, std::string_view mask) {
+  std::vector<std::string> names = listMatchingFiles(folder, mask);
+  // Last, so that a folder that cannot be listed changes nothing.
+  enterFolder(folder.path());
+  return {std::move(folder), std::move(names)};
+}
+
+FileList readFileList(const fs::path& folder, std::string_view mask) {
+  return readFileList(Folder(folder), mask);
 }
 
 namespace {

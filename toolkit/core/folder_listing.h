@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/folder.h"
+
 namespace toolkit {
 
 // The process's current directory; the root folder when it cannot be read.
@@ -20,17 +22,26 @@ void enterFolder(const std::filesystem::path& folder);
 // read-only files are kept. Each pattern of the mask adds its matches in turn;
 // the result is sorted by sortFileNames(). Throws toolkit::Error when the
 // folder cannot be read.
-std::vector<std::string> listMatchingFiles(const std::filesystem::path& folder,
-                                           std::string_view mask);
+std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask);
 
 // The bare names (bytes) of the folder's sub-folders, hidden ones left out,
 // sorted by sortFileNames(). Throws toolkit::Error when the folder cannot be
 // read.
 std::vector<std::string> listSubFolders(const std::filesystem::path& folder);
 
-// Reads a file list the way the file list control does: enters the folder
-// first, then lists it.
-std::vector<std::string> readFileList(const std::filesystem::path& folder, std::string_view mask);
+// A file list as read: the folder, held, and its matching names.
+struct FileList {
+  Folder folder;
+  std::vector<std::string> names;
+};
+
+// Reads a file list the way the file list control does: lists the folder and makes it the current
+// directory (users see it there: a relative path they type later starts from it; nothing in the
+// programs reads it). Throws toolkit::Error when the folder cannot be read or entered; the current
+// directory then stays where it was.
+FileList readFileList(Folder folder, std::string_view mask);
+// The same for the folder of that path, opened first.
+FileList readFileList(const std::filesystem::path& folder, std::string_view mask);
 
 // Ascending order without regard to case by the locale's collation; names the
 // collation finds equal (such as "A.txt" and "a.txt") keep a fixed order by

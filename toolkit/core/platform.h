@@ -13,6 +13,8 @@ class QString;
 
 namespace toolkit {
 
+class Folder;
+
 // What tells one state of a file from another without reading it.
 struct FileStatus {
   std::uint64_t device = 0;
@@ -54,35 +56,51 @@ QString folderText(const std::filesystem::path& folder);
 bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 // The user's home folder.
 std::filesystem::path homeFolder();
-// The names in the current folder that begin with the prefix, as the file
-// system holds them; none when the folder cannot be read. One quick look at
-// the names alone, for a folder of any size.
-std::vector<std::string> namesStartingWith(std::string_view prefix);
+// The names in the folder that begin with the prefix, as the file system
+// holds them; none when the folder cannot be read. One quick look at the
+// names alone, for a folder of any size.
+std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix);
 // Whether a name counts as hidden (a leading "." on POSIX systems).
 bool isHiddenName(std::string_view name);
-// Whether the system marks the entry hidden beyond its name (Windows'
-// hidden and system attributes); an entry that cannot be asked counts as
-// marked.
-bool isMarkedHidden(const std::filesystem::path& path);
 // Whether a file can be given this name: only characters names may hold,
 // and no device name.
 bool isValidFileName(std::string_view name);
 
 // --- folders and files ---
+// Every name below is looked up in the folder given with it (see folder.h);
+// an absolute name stands for itself.
 
-// Makes the folder the current directory: 0 or the system's error code, as
+// Makes the folder the current directory: 0 or an error number, as
 // ioErrorText() reads it.
 int enterFolder(const std::filesystem::path& folder);
+// Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
+// where its path serves), or an error number.
+int openFolder(const std::filesystem::path& folder, int& descriptor);
+void closeFolder(int descriptor);
+
+// An entry of a folder, links followed for its kind.
+struct FolderEntry {
+  enum class Kind { kFile, kFolder, kOther };
+  std::string name;
+  Kind kind = Kind::kOther;
+  // Hidden by the system beyond its name (Windows' hidden and system
+  // attributes; an entry that cannot be asked counts as hidden).
+  bool markedHidden = false;
+};
+// The folder's entries but "." and "..", in the folder's order: 0 or an error
+// number.
+int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
+
 // Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
-int renameNoReplace(const std::string& from, const std::string& to);
+int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
-int removeFile(const std::string& name);
+int removeFile(const Folder& folder, const std::string& name);
 // What the symbolic link of that name points to, as written in the link;
 // nothing when it is no link or cannot be read.
-std::optional<std::string> linkTarget(const std::string& name);
+std::optional<std::string> linkTarget(const Folder& folder, const std::string& name);
 // Whether the file is read-only to its user: the owner's write bit is off
 // (the read-only attribute on Windows) or the user may not write it.
-bool isReadOnly(const std::string& name, const FileStatus& status);
+bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status);
 // Makes target hold exactly the bytes: they are written whole under a fresh
 // name in target's folder (temporaryName(attempt), attempts 0 to 99) and
 // then renamed over target, so a failure leaves the folder as it was. An
@@ -93,6 +111,35 @@ int replaceFile(const std::filesystem::path& target, const std::string& bytes,
                 const std::string& neverWrite,
                 const std::function<std::string(int attempt)>& temporaryName);
 
+// The user's folder for what programs keep between runs ($XDG_STATE_HOME or
+// ~/.local/state on POSIX systems, %LOCALAPPDATA% on Windows).
+std::filesystem::path userStateFolder();
+// Opens the file for appending, creating it when missing: 0 and a descriptor,
+// or an error number. Every write goes to the file's end, also when several
+// processes append to it.
+int openForAppending(const std::filesystem::path& file, int& descriptor);
+// Writes all bytes at once (one call where the system allows): 0 or an error
+// number.
+int writeAll(int descriptor, std::string_view bytes);
+// Waits until what was written through the descriptor is on the disk.
+int syncToDisk(int descriptor);
+
+// A lock a process holds on a file of its own for as long as it runs: the
+// system lets it go when the process ends, however it ends. 0 and the
+// descriptor that holds it (the file is created when missing), or an error
+// number.
+int holdLock(const std::filesystem::path& file, int& descriptor);
+// Whether a live process holds the lock on the file; a missing file is held
+// by nobody. Every process, this one included, counts.
+bool lockIsHeld(const std::filesystem::path& file);
+
+// The statuses of what a name leads to, link by link, without following any:
+// the name itself first, then every link its chain passes through and the
+// file at its end, at most `longest` steps. Relative link targets count from
+// the folder the link is in. A chain that breaks or loops ends early.
+std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
+                                  std::size_t longest);
+
 // --- reading files ---
 
 // The error a file that is no regular file (a FIFO, socket or device) is
@@ -101,8 +148,17 @@ extern const int kNotARegularFile;
 // Opens the file for reading without ever waiting (on Windows others may
 // read it meanwhile, not write it). A descriptor, or -1 with errorNumber.
 // Without followLinks a name that is a symbolic link fails with ELOOP.
-int openForReading(const std::string& name, bool followLinks, int& errorNumber);
+int openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                   int& errorNumber);
 void closeDescriptor(int descriptor);
+// Makes sure that no other open file has the opened file open for writing,
+// and that none opens it for writing while the descriptor is open (on Linux
+// a read lease, under which an open for writing waits until the descriptor
+// is closed; on Windows the descriptor's own share mode does it). 0 when it
+// holds; EAGAIN when the file is open for writing elsewhere; any other error
+// when the system cannot promise it (a file of another user, a network file
+// system): then nothing holds.
+int keepWritersOut(int descriptor);
 // Reads up to count bytes at the offset: the number read, 0 at the end, -1
 // with errno on failure.
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);
@@ -111,9 +167,12 @@ bool isFolder(const FileStatus& status);
 // The status of the opened file behind a descriptor, or the named file's
 // (links followed or not); false when it cannot be had.
 bool statusOfDescriptor(int descriptor, FileStatus& status);
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status);
+bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
+                  FileStatus& status);
 // Whether a status is that of a symbolic link (statusOfName without following).
 bool isLinkStatus(const FileStatus& status);
+// The status of the folder itself; false when it cannot be had.
+bool statusOfFolder(const Folder& folder, FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
 

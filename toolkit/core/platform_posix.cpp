@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 
 #include "toolkit/core/display_text.h"
+#include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
@@ -42,21 +44,38 @@ fs::path homeFolder() {
   return fs::path(home);
 }
 
-std::vector<std::string> namesStartingWith(std::string_view prefix) {
+namespace {
+
+// The folder opened for reading its entries; nullptr with errno set.
+DIR* openEntries(const Folder& folder) {
+  const int fd =
+      ::openat(folder.descriptor(), folder.descriptor() < 0 ? folder.path().c_str() : ".",
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* entries = ::fdopendir(fd);
+  if (!entries) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix) {
   std::vector<std::string> names;
-  DIR* folder = ::opendir(".");
-  if (!folder) return names;
-  while (const dirent* entry = ::readdir(folder)) {
+  DIR* entries = openEntries(folder);
+  if (!entries) return names;
+  while (const dirent* entry = ::readdir(entries)) {
     const std::string_view name(entry->d_name);
     if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
   }
-  ::closedir(folder);
+  ::closedir(entries);
   return names;
 }
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
-bool isMarkedHidden(const fs::path& /*path*/) { return false; }
 
 bool isValidFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -64,30 +83,70 @@ bool isValidFileName(std::string_view name) {
 
 int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
 
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// O_PATH: the descriptor only names the folder, so a folder that may be
+// searched but not read can be held too.
+int openFolder(const fs::path& folder, int& descriptor) {
+  descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return descriptor >= 0 ? 0 : errno;
+}
+
+void closeFolder(int descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  DIR* found = openEntries(folder);
+  if (!found) return errno;
+  const int fd = ::dirfd(found);
+  for (errno = 0; const dirent* entry = ::readdir(found); errno = 0) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    FolderEntry& added = entries.emplace_back();
+    added.name = name;
+    unsigned char type = entry->d_type;
+    struct stat info {};
+    if ((type == DT_LNK || type == DT_UNKNOWN) && ::fstatat(fd, entry->d_name, &info, 0) == 0) {
+      type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+    }
+    added.kind = type == DT_REG   ? FolderEntry::Kind::kFile
+                 : type == DT_DIR ? FolderEntry::Kind::kFolder
+                                  : FolderEntry::Kind::kOther;
+  }
+  const int error = errno;
+  ::closedir(found);
+  return error;
+}
+
+int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
+  const int fd = folder.descriptor();
+  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system that cannot rename without replacing (some network ones):
   // look first. Another program could take the name between the look and the
   // rename; where the name is a fresh private one, nobody else uses it.
   struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  if (::fstatat(fd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
 }
 
-int removeFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+int removeFile(const Folder& folder, const std::string& name) {
+  return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+}
 
-std::optional<std::string> linkTarget(const std::string& name) {
+std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
   std::string target(4096, '\0');
-  const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+  const ssize_t length =
+      ::readlinkat(folder.descriptor(), name.c_str(), target.data(), target.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
   target.resize(static_cast<std::size_t>(length));
   return target;
 }
 
-bool isReadOnly(const std::string& name, const FileStatus& status) {
-  return (status.mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status) {
+  return (status.mode & S_IWUSR) == 0 ||
+         ::faccessat(folder.descriptor(), name.c_str(), W_OK, 0) != 0;
 }
 
 namespace {
@@ -125,7 +184,7 @@ ExistingFile checkExisting(const fs::path& target, const std::string& neverWrite
   }
   if (S_ISLNK(info.st_mode)) return {ELOOP};
   if (!S_ISREG(info.st_mode)) return {EINVAL};
-  if (isReadOnly(target.native(), statusOfStat(info))) return {EACCES};
+  if (isReadOnly(Folder(), target.native(), statusOfStat(info))) return {EACCES};
   struct stat searched {};
   if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
       searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
@@ -173,6 +232,97 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   return 0;
 }
 
+fs::path userStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && *state == '/') return fs::path(state);
+  return homeFolder() / ".local" / "state";
+}
+
+int openForAppending(const fs::path& file, int& descriptor) {
+  descriptor = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  return descriptor >= 0 ? 0 : errno;
+}
+
+int writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(descriptor, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
+}
+
+int syncToDisk(int descriptor) { return ::fdatasync(descriptor) == 0 ? 0 : errno; }
+
+// flock: the lock belongs to the open file, so the system drops it when the
+// process ends, and a second open in the same process conflicts with it too.
+int holdLock(const fs::path& file, int& descriptor) {
+  descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor < 0) return errno;
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return 0;
+  const int error = errno;
+  ::close(descriptor);
+  descriptor = -1;
+  return error;
+}
+
+bool lockIsHeld(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
+                                  std::size_t longest) {
+  std::vector<FileStatus> chain;
+  int base = folder.descriptor();  // where `path` counts from
+  int opened = -1;                 // the folder of the last step, when one was opened
+  std::string path = name;
+  while (chain.size() < longest) {
+    // The last part of the path is looked up in the folder the rest of it
+    // leads to, through links as the system goes.
+    const std::size_t slash = path.rfind('/');
+    int parent = base;
+    int parentOpened = -1;
+    if (slash != std::string::npos) {
+      const std::string folderPart = slash == 0 ? "/" : path.substr(0, slash);
+      parentOpened = ::openat(base, folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (parentOpened < 0) break;
+      parent = parentOpened;
+    }
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    const bool found =
+        !leaf.empty() && ::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    std::string target(4096, '\0');
+    ssize_t length = -1;
+    if (found) {
+      chain.push_back(statusOfStat(info));
+      if (S_ISLNK(info.st_mode))
+        length = ::readlinkat(parent, leaf.c_str(), target.data(), target.size());
+    }
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      if (parentOpened >= 0) ::close(parentOpened);
+      break;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    // The next step counts from the folder this link stands in.
+    if (parentOpened >= 0) {
+      if (opened >= 0) ::close(opened);
+      opened = parentOpened;
+    }
+    base = parent;
+    path = std::move(target);
+  }
+  if (opened >= 0) ::close(opened);
+  return chain;
+}
+
 // "Operation not supported": what reading a FIFO, socket or device as a text
 // file is, and it reads well after the file's name.
 const int kNotARegularFile = EOPNOTSUPP;
@@ -183,24 +333,34 @@ const int kNotARegularFile = EOPNOTSUPP;
 // file's access time for every file read (a journal entry each on a disk);
 // the system allows it only for the files the user owns, so a refusal opens
 // the file again without it, and after one refusal no other file asks.
-int openForReading(const std::string& name, bool followLinks, int& errorNumber) {
+int openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                   int& errorNumber) {
   static std::atomic<bool> noAccessTimeRefused{false};
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
   int fd = -1;
   if (!noAccessTimeRefused.load(std::memory_order_relaxed)) {
-    fd = ::open(name.c_str(), flags | O_NOATIME);
+    fd = ::openat(folder.descriptor(), name.c_str(), flags | O_NOATIME);
     if (fd >= 0 || errno != EPERM) {
       errorNumber = fd < 0 ? errno : 0;
       return fd;
     }
     noAccessTimeRefused.store(true, std::memory_order_relaxed);
   }
-  fd = ::open(name.c_str(), flags);
+  fd = ::openat(folder.descriptor(), name.c_str(), flags);
   errorNumber = fd < 0 ? errno : 0;
   return fd;
 }
 
 void closeDescriptor(int descriptor) { ::close(descriptor); }
+
+// The lease is broken by a writer's open, which then waits; the holder would
+// be sent SIGIO, which ends a process that does not expect it, so the lease
+// names no owner to send it to.
+int keepWritersOut(int descriptor) {
+  if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno;
+  ::fcntl(descriptor, F_SETOWN, 0);
+  return 0;
+}
 
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
   return ::pread(descriptor, into, count, static_cast<off_t>(offset));
@@ -217,9 +377,11 @@ bool statusOfDescriptor(int descriptor, FileStatus& status) {
   return true;
 }
 
-bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
+bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
+                  FileStatus& status) {
   struct stat info {};
-  if ((followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
+  if (::fstatat(folder.descriptor(), name.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) !=
+      0) {
     return false;
   }
   status = statusOfStat(info);
@@ -227,6 +389,10 @@ bool statusOfName(const std::string& name, bool followLinks, FileStatus& status)
 }
 
 bool isLinkStatus(const FileStatus& status) { return S_ISLNK(status.mode); }
+
+bool statusOfFolder(const Folder& folder, FileStatus& status) {
+  return statusOfDescriptor(folder.descriptor(), status);
+}
 
 std::int64_t fileClockNowNs() {
   timespec now{};

@@ -10,17 +10,8 @@
 
 namespace toolkit {
 
-std::string fullPathForMessages(const std::string& name) {
-  std::error_code error;
-  const std::filesystem::path path(name);
-  if (path.is_absolute()) return name;
-  auto current = std::filesystem::current_path(error);
-  if (error) return name;
-  return (current / path).string();
-}
-
-void throwCannotOpenFile(const std::string& name, int errorNumber) {
-  throw Error("Cannot open file \"" + fullPathForMessages(name) + "\". " +
+void throwCannotOpenFile(const Folder& folder, const std::string& name, int errorNumber) {
+  throw Error("Cannot open file \"" + folder.fullPath(name) + "\". " +
               systemErrorDescription(errorNumber));
 }
 
@@ -28,10 +19,10 @@ void throwTextTooLarge() { throw Error("Text exceeds memo capacity"); }
 
 void throwReadError() { throw Error("Stream read error"); }
 
-void throwReadFailure(const std::string& name, const ReadFailure& failure) {
+void throwReadFailure(const Folder& folder, const std::string& name, const ReadFailure& failure) {
   switch (failure.kind) {
     case ReadFailure::Kind::kCannotOpen:
-      throwCannotOpenFile(name, failure.errorNumber);
+      throwCannotOpenFile(folder, name, failure.errorNumber);
     case ReadFailure::Kind::kTooLarge:
       throwTextTooLarge();
     case ReadFailure::Kind::kReadError:
@@ -62,18 +53,18 @@ void WholeFile::close() {
   descriptor_ = -1;
 }
 
-ReadFailure WholeFile::open(const std::string& name, Links links) {
+ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links) {
   close();
   const auto cannotOpen = [](int errorNumber) {
     return ReadFailure{ReadFailure::Kind::kCannotOpen, errorNumber};
   };
   int errorNumber = 0;
   nameIsLink_ = false;
-  int fd = platform::openForReading(name, links == Links::kFollow, errorNumber);
+  int fd = platform::openForReading(folder, name, links == Links::kFollow, errorNumber);
   if (fd < 0 && errorNumber == ELOOP && links == Links::kNoteLink) {
     // The name is a symbolic link (or a loop of them, which fails again).
     nameIsLink_ = true;
-    fd = platform::openForReading(name, true, errorNumber);
+    fd = platform::openForReading(folder, name, true, errorNumber);
   }
   if (fd < 0) return cannotOpen(errorNumber);
   descriptor_ = fd;
@@ -120,7 +111,7 @@ ReadFailure WholeFile::read(ReadBuffer& buffer, std::size_t& size) const {
   return {};
 }
 
-std::string readWholeFile(const std::string& name) {
+std::string readWholeFile(const Folder& folder, const std::string& name) {
   struct IntoString : ReadBuffer {
     std::string bytes;
     char* room(std::size_t capacity, std::size_t /*keep*/) override {
@@ -129,12 +120,18 @@ std::string readWholeFile(const std::string& name) {
     }
   } into;
   WholeFile file;
-  ReadFailure failure = file.open(name);
+  ReadFailure failure = file.open(folder, name);
   std::size_t size = 0;
   if (!failure) failure = file.read(into, size);
-  if (failure) throwReadFailure(name, failure);
+  if (failure) throwReadFailure(folder, name, failure);
   into.bytes.resize(size);
   return std::move(into.bytes);
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return readWholeFile(Folder(), (error ? path : absolute).string());
 }
 
 }  // namespace toolkit

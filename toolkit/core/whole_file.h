@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
 namespace toolkit {
@@ -12,13 +13,16 @@ namespace toolkit {
 // "Text exceeds memo capacity".
 inline constexpr std::size_t kTextViewCapacity = std::size_t{256} << 20;  // 256 MiB
 
-// Reads the whole file, named relative to the current directory or by an
-// absolute path, as bytes. Throws toolkit::Error with
+// Reads the whole file of that name in the folder as bytes. Throws
+// toolkit::Error with
 //   "Cannot open file "<full path>". <system description>"
 // when it cannot be opened or is no regular file (see WholeFile::open), "Text
 // exceeds memo capacity" when it holds more than kTextViewCapacity bytes and
 // "Stream read error" when reading fails.
-std::string readWholeFile(const std::string& name);
+std::string readWholeFile(const Folder& folder, const std::string& name);
+// The same for a file named by its path (a relative one is made absolute
+// first).
+std::string readWholeFile(const std::filesystem::path& path);
 
 // Why a whole file could not be read. Kept as a code so that the error text can
 // be built later, on the thread that reports it.
@@ -31,7 +35,8 @@ struct ReadFailure {
 };
 
 // Throws the toolkit::Error that readWholeFile throws for the failure.
-[[noreturn]] void throwReadFailure(const std::string& name, const ReadFailure& failure);
+[[noreturn]] void throwReadFailure(const Folder& folder, const std::string& name,
+                                   const ReadFailure& failure);
 
 // Where WholeFile::read puts the bytes: it asks for room as it goes.
 class ReadBuffer {
@@ -58,11 +63,11 @@ class WholeFile {
   // second open for links only.
   enum class Links { kFollow, kNoteLink };
 
-  // Opens the named file for reading (on Windows others may read it
+  // Opens the file of that name in the folder for reading (on Windows others may read it
   // meanwhile, not write it). Anything but a regular file, also behind a link,
   // fails as kCannotOpen: a folder with the system's "is a directory" error, a
   // FIFO, socket or device with its "operation not supported" error.
-  ReadFailure open(const std::string& name, Links links = Links::kFollow);
+  ReadFailure open(const Folder& folder, const std::string& name, Links links = Links::kFollow);
   bool isOpen() const { return descriptor_ >= 0; }
   void close();
 
@@ -86,12 +91,9 @@ class WholeFile {
 
 // The failures of loading a file into a text view, with the texts every reader
 // of whole files reports them by.
-[[noreturn]] void throwCannotOpenFile(const std::string& name, int errorNumber);
+[[noreturn]] void throwCannotOpenFile(const Folder& folder, const std::string& name,
+                                      int errorNumber);
 [[noreturn]] void throwTextTooLarge();
 [[noreturn]] void throwReadError();
-
-// The full path under which error texts name a file: absolute names as they
-// are, others behind the current directory.
-std::string fullPathForMessages(const std::string& name);
 
 }  // namespace toolkit

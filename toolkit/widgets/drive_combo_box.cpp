@@ -18,6 +18,10 @@ QString entryText(const Volume& volume) {
     // "c:" rather than "c:/", as drives are written there.
     while (root.endsWith(u'/') || root.endsWith(u'\\')) root.chop(1);
   }
+  // Windows' drive list shows empty brackets for a drive without a label; a
+  // mounted volume here is named by its folder, and brackets only frame a
+  // label it has.
+  if (!platform::kWindows && volume.label.empty()) return root;
   return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
 }
 

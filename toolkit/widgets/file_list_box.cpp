@@ -101,20 +101,6 @@ namespace {
 
 constexpr int kDefaultRowHeight = 16;
 
-// Like readFileList, but a folder entered and then found unreadable does not
-// stay the current directory.
-std::vector<std::string> readList(const fs::path& folder, const std::string& mask) {
-  std::error_code error;
-  const fs::path previous = fs::current_path(error);
-  try {
-    return readFileList(folder, mask);
-  } catch (...) {
-    std::error_code ignored;
-    if (!error) fs::current_path(previous, ignored);
-    throw;
-  }
-}
-
 }  // namespace
 
 TFileListBox::TFileListBox(QWidget* parent)
@@ -146,9 +132,9 @@ void TFileListBox::setDirectory(const fs::path& folder) {
     directory_ = target;
     return;
   }
-  auto names = readList(target, mask_);
+  FileList list = readList(target, mask_);
   directory_ = target;
-  showNames(std::move(names));
+  showList(std::move(list));
 }
 
 void TFileListBox::setMask(const std::string& mask) {
@@ -157,30 +143,29 @@ void TFileListBox::setMask(const std::string& mask) {
     mask_ = mask;
     return;
   }
-  auto names = readList(directory_, mask);
+  FileList list = readList(directory_, mask);
   mask_ = mask;
-  showNames(std::move(names));
+  showList(std::move(list));
 }
 
-void TFileListBox::update() { showNames(readList(directory_, mask_)); }
+void TFileListBox::reread() { showList(readList(directory_, mask_)); }
 
-int TFileListBox::count() {
-  readIfNeverRead();
-  return model_->rowCount({});
+FileList TFileListBox::readList(const fs::path& folder, const std::string& mask) const {
+  Folder opened(folder);
+  if (beforeReading) beforeReading(opened);
+  return readFileList(std::move(opened), mask);
 }
 
-const std::string& TFileListBox::item(int index) {
-  readIfNeverRead();
+int TFileListBox::count() const { return model_->rowCount({}); }
+
+const std::string& TFileListBox::item(int index) const {
   if (index < 0 || index >= model_->rowCount({})) {
     throw Error("List index out of bounds (" + std::to_string(index) + ")");
   }
   return model_->name(index);
 }
 
-const std::vector<std::string>& TFileListBox::items() {
-  readIfNeverRead();
-  return model_->names();
-}
+const std::vector<std::string>& TFileListBox::items() const { return model_->names(); }
 
 void TFileListBox::removeEntries(const std::string& name) {
   model_->removeName(name);
@@ -223,7 +208,7 @@ void TFileListBox::setRowHeight(int pixels) {
 
 void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
-  if (!readBefore_ && !event->spontaneous()) guarded([this] { update(); });
+  if (!readBefore_ && !event->spontaneous()) guarded([this] { reread(); });
 }
 
 void TFileListBox::paintEvent(QPaintEvent* event) {
@@ -269,11 +254,12 @@ void TFileListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TFileListBox::readIfNeverRead() {
-  if (!readBefore_) update();
+  if (!readBefore_) reread();
 }
 
-void TFileListBox::showNames(std::vector<std::string> names) {
-  model_->setNames(std::move(names));
+void TFileListBox::showList(FileList list) {
+  folder_ = std::move(list.folder);
+  model_->setNames(std::move(list.names));
   readBefore_ = true;
   change();
 }

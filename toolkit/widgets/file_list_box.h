@@ -2,9 +2,11 @@
 
 #include <QListView>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "toolkit/core/folder_listing.h"
 #include "toolkit/widgets/event_handler.h"
 
 namespace toolkit {
@@ -15,8 +17,10 @@ class FileNamesModel;
 // The file list: the bare names (bytes) of the files in its folder that match
 // its mask, read by toolkit::readFileList, which also makes the folder the
 // current directory. It starts in the current directory with mask "*.*" and
-// is first read as it is first shown or when its entries are first asked for;
-// until then setDirectory and setMask only store their value.
+// is first read as it is first shown or by readIfNeverRead(); until then
+// setDirectory and setMask only store their value, and the list is empty.
+// The folder it was read from is held (folder()): the names are the names in
+// that folder, whatever the current directory becomes.
 class TFileListBox : public QListView {
   Q_OBJECT
 
@@ -24,6 +28,9 @@ class TFileListBox : public QListView {
   explicit TFileListBox(QWidget* parent = nullptr);
 
   const std::filesystem::path& directory() const { return directory_; }
+  // The folder the names were read from; it holds none before the first
+  // reading.
+  const Folder& folder() const { return folder_; }
   // Switches to the folder and re-reads; nothing when it is the same folder
   // (without regard to case on Windows). On failure throws toolkit::Error and
   // keeps the folder, the entries and the current directory.
@@ -35,17 +42,21 @@ class TFileListBox : public QListView {
   void setMask(const std::string& mask);
 
   // Re-reads the list now and raises onChange. Throws toolkit::Error when the
-  // folder cannot be entered or read, keeping the old entries. (QWidget's
-  // repaint() redraws without reading.)
-  using QListView::update;
-  void update();
+  // folder cannot be entered or read, keeping the old entries and folder.
+  void reread();
+  // Reads the list unless it was read before.
+  void readIfNeverRead();
 
-  // The entries, read first when the list was never read.
-  int count();
+  // Runs before every reading, with the folder about to be read: what must
+  // happen to a folder before its files are listed (a program may have
+  // names of its own to put right there). Errors travel to the reader.
+  std::function<void(const Folder& folder)> beforeReading;
+
+  int count() const;
   // Throws toolkit::Error "List index out of bounds (<index>)" outside 0..count()-1.
-  const std::string& item(int index);
+  const std::string& item(int index) const;
   // All entries in order; the vector holds them as they were when asked for.
-  const std::vector<std::string>& items();
+  const std::vector<std::string>& items() const;
 
   // Removes every entry with this name without looking at the disk, then
   // raises onChange as a re-read would: what the list shows after a file was
@@ -86,14 +97,15 @@ class TFileListBox : public QListView {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  void readIfNeverRead();
-  void showNames(std::vector<std::string> names);
+  FileList readList(const std::filesystem::path& folder, const std::string& mask) const;
+  void showList(FileList list);
   void change();
   void userSelected();
 
   FileNamesModel* model_;
   BrowserItemDelegate* delegate_;
   std::filesystem::path directory_;
+  Folder folder_;
   std::string mask_ = "*.*";
   bool readBefore_ = false;
   int indexAtLastChange_ = -1;

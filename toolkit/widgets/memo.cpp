@@ -90,18 +90,6 @@ void TMemo::setText(std::string_view bytes) { showLines(std::string(bytes)); }
 
 void TMemo::setText(std::string&& bytes) { showLines(std::move(bytes)); }
 
-void TMemo::setLines(const std::vector<std::string>& lines) {
-  std::string joined;
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 1;
-  joined.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined += '\n';
-    joined += lines[i];
-  }
-  showLines(std::move(joined));
-}
-
 void TMemo::clear() { showLines(std::string()); }
 
 void TMemo::showLines(std::string bytes) {

@@ -49,8 +49,6 @@ class TMemo : public QAbstractScrollArea {
   void setText(std::string_view bytes);
   void setText(std::string&& bytes);
   void setText(const char* bytes) { setText(std::string_view(bytes)); }
-  // Shows the lines, one per line.
-  void setLines(const std::vector<std::string>& lines);
   void clear();
   bool isEmpty() const { return lines_.empty(); }
 

@@ -1,42 +1,49 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "toolkit/core/whole_file.h"
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
+#include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
 // under a private name, see set_aside.h). Freeing a file's blocks can wait for
 // the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once frees take long, the rest go to worker threads
-// while the walk goes on, so that several waits overlap and the walk waits for
+// every unlink): once frees take long, the rest go to worker threads while
+// the walk goes on, so that several waits overlap and the walk waits for
 // none. Until then files are freed at once, as handing them over costs more
-// than freeing them where freeing is quick (a file system in memory).
+// than freeing them where freeing is quick (a file system in memory). Every
+// free and every name given back is written to the journal of deletions.
 class BackgroundRelease {
  public:
   struct Failure {
+    const toolkit::Folder* folder = nullptr;
     std::string name;  // the file's name before it was set aside
     int errorNumber = 0;
   };
 
-  explicit BackgroundRelease(FolderCalls& calls) : calls_(calls) {}
-  // Waits for every file handed over.
-  ~BackgroundRelease();
-  BackgroundRelease(const BackgroundRelease&) = delete;
-  BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+  BackgroundRelease(DeletionJournal& journal, FolderCalls& calls);
 
-  // Frees the file set aside as `privateName` (it was `name`) unless it has
-  // changed since it was set aside with the status `setAsideAs`: then, as
-  // when the system refuses to free it, it gets its name back.
-  void release(std::string privateName, std::string name, const toolkit::FileStatus& setAsideAs);
+  // Frees the file set aside as `privateName` (it was `name`, a copy of
+  // `kept`) unless it has changed since it was last checked, with the status
+  // `checkedAs`: then, as when the system refuses to free it, it gets its name
+  // back. `opened` is the file opened, kept open until its name is gone (so
+  // that writers stay out: see platform::keepWritersOut), or none. The folder
+  // must outlive the release (see wait()). Waits while many files wait to be
+  // freed: a folder that can no longer be written leaves only those hidden.
+  void release(const toolkit::Folder& folder, std::string privateName, std::string name,
+               std::string kept, const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened);
+
+  // Gives a file set aside its name back at once (see putBack()); one that
+  // cannot have it back is counted as hidden.
+  void giveBack(const toolkit::Folder& folder, const std::string& privateName,
+                const std::string& name);
 
   // Waits until every file handed over is freed or back; the next file is
   // freed at once again.
@@ -44,30 +51,34 @@ class BackgroundRelease {
 
   // The first refusal since the last call, if any.
   std::optional<Failure> takeFailure();
+  // Whether a refusal waits to be taken.
+  bool failed();
+  // How many files could get their names back neither after a refusal nor
+  // after a change, since the last call: they stay under their hidden names,
+  // their journal entries open.
+  int takeHiddenCount();
 
  private:
   struct Job {
+    const toolkit::Folder* folder = nullptr;
     std::string privateName;
     std::string name;
-    toolkit::FileStatus setAsideAs;
+    std::string kept;
+    toolkit::FileStatus checkedAs;
+    toolkit::WholeFile opened;
   };
 
-  void runWorker();
-  void finish(const Job& job, bool checkFirst);
+  void finish(Job& job, bool checkFirst);
 
+  DeletionJournal& journal_;
   FolderCalls& calls_;
   // Only the releasing thread uses these two.
   bool inBackground_ = false;
   int slowInARow_ = 0;
-  std::mutex mutex_;
-  std::condition_variable workArrived_;
-  std::condition_variable allDone_;
-  std::deque<Job> jobs_;
-  std::size_t unfinished_ = 0;  // queued or being worked on
-  std::size_t idleWorkers_ = 0;
-  bool stopping_ = false;
+  std::mutex mutex_;  // for the two below
   std::optional<Failure> failure_;
-  std::vector<std::thread> workers_;
+  int hidden_ = 0;
+  WorkerPool workers_;  // last: it ends first, waiting for every free
 };
 
 }  // namespace vesmor

@@ -11,7 +11,6 @@
 #include "toolkit/core/error.h"
 #include "toolkit/core/platform.h"
 #include "vesmor/core/fingerprinting_ahead.h"
-#include "vesmor/core/leftover_restore.h"
 #include "vesmor/core/surviving_entries.h"
 
 namespace vesmor {
@@ -26,15 +25,18 @@ using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 FileIdentity identityOf(const toolkit::FileStatus& status) { return {status.device, status.inode}; }
 
-// What the symbolic link of that name points to itself (a file, or another
-// link), if anything.
-std::optional<FileIdentity> linkTarget(const std::string& name) {
-  const std::optional<std::string> target = toolkit::platform::linkTarget(name);
-  if (!target) return std::nullopt;
-  // A relative target counts from the link's folder, the current one.
-  toolkit::FileStatus status;
-  if (!toolkit::platform::statusOfName(*target, false, status)) return std::nullopt;
-  return identityOf(status);
+// The system gives up on a chain of links longer than this.
+constexpr std::size_t kLongestLinkChain = 40;
+
+// Everything the symbolic link of that name leads to: every further link of
+// its chain and the file at its end.
+std::vector<FileIdentity> linkTargets(const toolkit::Folder& folder, const std::string& name) {
+  const std::vector<toolkit::FileStatus> chain =
+      toolkit::platform::linkChain(folder, name, kLongestLinkChain + 1);
+  std::vector<FileIdentity> targets;
+  for (std::size_t step = 1; step < chain.size(); ++step)
+    targets.push_back(identityOf(chain[step]));
+  return targets;
 }
 
 // The state of one pass. Positions are those of the file list; entries are
@@ -42,7 +44,8 @@ std::optional<FileIdentity> linkTarget(const std::string& name) {
 // usually has one entry, but may have two when the mask lists it twice.
 class Pass {
  public:
-  Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion);
+  Pass(const toolkit::Folder& folder, PassOperations& ops, TextFingerprints& fingerprints,
+       VerifiedDeletion& deletion);
   ~Pass() {
     deletion_.endOfTurn();
     deletion_.abandon();
@@ -63,19 +66,30 @@ class Pass {
   void expectLoads(std::uint32_t referenceEntry);
   bool pointedToByListedLink(const FileSignature& signature);
 
+  const toolkit::Folder& folder_;
   PassOperations& ops_;
   TextFingerprints& fingerprints_;
   VerifiedDeletion& deletion_;
 
-  SurvivingEntries list_;
-  std::vector<std::uint32_t> nameOfEntry_;
-  std::vector<std::int32_t> nextEntryOfSameName_;  // -1 ends the chain
+  // A name of the list, with what the pass knows of it.
+  struct ListedName {
+    TextFingerprints::File* file = nullptr;
+    std::int32_t firstEntry = -1;  // the others follow through Entry::nextOfSameName
+    std::uint32_t survivingEntries = 0;
+    bool grouped = false;                   // has a fingerprint in this pass...
+    std::uint64_t groupedUnder = 0;         // ...this one
+    bool isListedLink = false;              // a symbolic link, once links are learnt...
+    std::vector<FileIdentity> linkTargets;  // ...and what its chain leads to
+  };
+  // An entry of the list as the pass found it.
+  struct Entry {
+    std::uint32_t name = 0;
+    std::int32_t nextOfSameName = -1;  // -1 ends the chain
+  };
 
-  std::vector<TextFingerprints::File*> files_;  // by name
-  std::vector<std::int32_t> firstEntry_;
-  std::vector<std::uint32_t> survivingEntries_;
-  std::vector<bool> grouped_;
-  std::vector<std::uint64_t> groupedUnder_;
+  SurvivingEntries list_;
+  std::vector<Entry> entries_;
+  std::vector<ListedName> names_;
 
   // Entries whose names have a fingerprint in this pass, by fingerprint. Dead
   // entries stay until the group is walked.
@@ -89,44 +103,37 @@ class Pass {
   std::uint32_t expectedUpTo_ = 0;
 
   // What the listed symbolic links point to, learnt when the first deletion
-  // asks: by name, and how many listed links point to each.
+  // asks: how many listed links lead to each file or link.
   bool linksLearnt_ = false;
-  std::unordered_map<std::uint32_t, FileIdentity> linkTargetOf_;  // listed links only
   std::map<FileIdentity, int> listedLinksTo_;
 };
 
-Pass::Pass(PassOperations& ops, TextFingerprints& fingerprints, VerifiedDeletion& deletion)
-    : ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
+Pass::Pass(const toolkit::Folder& folder, PassOperations& ops, TextFingerprints& fingerprints,
+           VerifiedDeletion& deletion)
+    : folder_(folder), ops_(ops), fingerprints_(fingerprints), deletion_(deletion) {
   fingerprints_.beginPass();
   const int count = std::max(ops_.fileCount(), 0);
   fingerprints_.reserve(static_cast<std::size_t>(count));
   groups_.reserve(static_cast<std::size_t>(count));
-  files_.reserve(static_cast<std::size_t>(count));
-  firstEntry_.reserve(static_cast<std::size_t>(count));
-  survivingEntries_.reserve(static_cast<std::size_t>(count));
+  names_.reserve(static_cast<std::size_t>(count));
   list_ = SurvivingEntries(static_cast<std::size_t>(count));
-  nameOfEntry_.resize(count);
-  nextEntryOfSameName_.assign(count, -1);
-  std::vector<std::int32_t> lastEntry;
+  entries_.resize(static_cast<std::size_t>(count));
+  std::vector<std::int32_t> lastEntry;  // by name
   for (int entry = 0; entry < count; ++entry) {
     TextFingerprints::File& file = fingerprints_.file(ops_.fileName(entry));
-    const bool added = !fingerprints_.seenThisPass(file);
-    if (added) fingerprints_.numberForThisPass(file, static_cast<std::uint32_t>(files_.size()));
-    const std::uint32_t name = file.numberInPass;
-    if (added) {
-      files_.push_back(&file);
-      firstEntry_.push_back(entry);
+    if (!fingerprints_.seenThisPass(file)) {
+      fingerprints_.numberForThisPass(file, static_cast<std::uint32_t>(names_.size()));
+      ListedName& added = names_.emplace_back();
+      added.file = &file;
+      added.firstEntry = entry;
       lastEntry.push_back(entry);
-      survivingEntries_.push_back(0);
     } else {
-      nextEntryOfSameName_[lastEntry[name]] = entry;
-      lastEntry[name] = entry;
+      entries_[lastEntry[file.numberInPass]].nextOfSameName = entry;
+      lastEntry[file.numberInPass] = entry;
     }
-    nameOfEntry_[entry] = name;
-    ++survivingEntries_[name];
+    entries_[entry].name = file.numberInPass;
+    ++names_[file.numberInPass].survivingEntries;
   }
-  grouped_.assign(files_.size(), false);
-  groupedUnder_.assign(files_.size(), 0);
   ungroupedEntries_ = static_cast<std::size_t>(count);
 }
 
@@ -140,8 +147,8 @@ int Pass::run() {
   do {
     ++reference;
     const auto referenceEntry = static_cast<std::uint32_t>(list_.indexAt(reference));
-    const std::uint32_t referenceName = nameOfEntry_[referenceEntry];
-    const std::string& name = *files_[referenceName]->name;
+    const std::uint32_t referenceName = entries_[referenceEntry].name;
+    const std::string& name = *names_[referenceName].file->name;
     if (ops_.fileName(reference) != name) throwListChanged();
     ops_.setReferenceCaption("Nr : " + std::to_string(reference + 1) + " - " + name);
     ops_.showReferenceFile(name);
@@ -149,14 +156,14 @@ int Pass::run() {
 
     // Memo2 is loaded (and cleared again) for every entry of another name
     // that the walk reaches, and it reaches one whenever there is one.
-    const bool comparesAny = list_.size() > survivingEntries_[referenceName];
+    const bool comparesAny = list_.size() > names_[referenceName].survivingEntries;
     if (ungroupedEntries_ > 0) {
       // Some files have no fingerprint in this pass yet: walk every position,
       // loading as the walk goes, so that a file that cannot be loaded fails
       // where a walk that loads every candidate would fail.
       Members everyone;
       everyone.reserve(list_.size());
-      for (std::uint32_t entry = 0; entry < nameOfEntry_.size(); ++entry) {
+      for (std::uint32_t entry = 0; entry < entries_.size(); ++entry) {
         if (list_.contains(entry)) everyone.push_back(entry);
       }
       walkCandidates(everyone, referenceName, referenceFingerprint, true);
@@ -195,18 +202,18 @@ void Pass::walkCandidates(const Members& members, std::uint32_t referenceName,
     const auto position = static_cast<std::int64_t>(list_.positionOf(entry));
     if (position <= candidate) continue;
     candidate = position;
-    const std::uint32_t name = nameOfEntry_[entry];
+    const std::uint32_t name = entries_[entry].name;
     if (name == referenceName) continue;  // the reference is known by its name
-    const std::uint64_t fingerprint = checkEach ? fingerprintOf(name) : groupedUnder_[name];
+    const std::uint64_t fingerprint = checkEach ? fingerprintOf(name) : names_[name].groupedUnder;
     if (fingerprint == referenceFingerprint) compareAndDelete(referenceName, name);
   }
 }
 
 void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName) {
-  const std::string& candidate = *files_[candidateName]->name;
+  const std::string& candidate = *names_[candidateName].file->name;
   VerifiedTexts seen;
   const DeletionOutcome outcome = deletion_.deleteIfSameText(
-      *files_[referenceName]->name, candidate, seen,
+      folder_, *names_[referenceName].file->name, candidate, seen,
       [this](const FileSignature& signature) { return pointedToByListedLink(signature); });
   record(referenceName, seen.referenceSignature, seen.referenceText);
   if (outcome != DeletionOutcome::kDeleted) {
@@ -226,11 +233,11 @@ void Pass::startAhead() {
   // Not before the walk first needs a fingerprint: what happens to the files
   // until then is seen as the walk would see it.
   std::vector<FingerprintingAhead::File> ahead;
-  ahead.reserve(files_.size());
-  for (const TextFingerprints::File* each : files_) {
-    ahead.push_back({each->name, each->fingerprinted, each->signature});
+  ahead.reserve(names_.size());
+  for (const ListedName& each : names_) {
+    ahead.push_back({each.file->name, each.file->fingerprinted, each.file->signature});
   }
-  ahead_.emplace(std::move(ahead));
+  ahead_.emplace(folder_, std::move(ahead));
 }
 
 // Once every file has a fingerprint, each turn compares the reference with the
@@ -242,12 +249,12 @@ void Pass::expectLoads(std::uint32_t referenceEntry) {
   LoadingAhead& loading = deletion_.loadingAhead();
   loading.beginTurn(referenceEntry);
   expectedUpTo_ = std::max(expectedUpTo_, referenceEntry);
-  for (; expectedUpTo_ < nameOfEntry_.size(); ++expectedUpTo_) {
+  for (; expectedUpTo_ < entries_.size(); ++expectedUpTo_) {
     const std::uint32_t entry = expectedUpTo_;
     if (!list_.contains(entry)) continue;
-    const std::uint32_t name = nameOfEntry_[entry];
-    if (!grouped_[name]) continue;
-    const auto found = groups_.find(groupedUnder_[name]);
+    const std::uint32_t name = entries_[entry].name;
+    if (!names_[name].grouped) continue;
+    const auto found = groups_.find(names_[name].groupedUnder);
     if (found == groups_.end() || found->second.size() < 2) continue;
     const Members& group = found->second;
     const auto first = std::find_if(group.begin(), group.end(), [this](std::uint32_t member) {
@@ -255,15 +262,16 @@ void Pass::expectLoads(std::uint32_t referenceEntry) {
     });
     if (first == group.end() || *first != entry) continue;
     const auto compared = [&](std::uint32_t member) {
-      return list_.contains(member) && nameOfEntry_[member] != name;
+      return list_.contains(member) && entries_[member].name != name;
     };
     const auto loads =
         1 + static_cast<std::size_t>(std::count_if(group.begin(), group.end(), compared));
     if (loads < 2 || loads > LoadingAhead::kCapacity) continue;
     if (loads > loading.room()) break;
-    loading.expect(entry, *files_[name]->name);
+    loading.expect(folder_, entry, *names_[name].file->name);
     for (const std::uint32_t member : group) {
-      if (compared(member)) loading.expect(entry, *files_[nameOfEntry_[member]]->name);
+      if (compared(member))
+        loading.expect(folder_, entry, *names_[entries_[member].name].file->name);
     }
   }
 }
@@ -276,19 +284,19 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
   if (!linksLearnt_) {
     linksLearnt_ = true;
     startAhead();
-    for (std::uint32_t name = 0; name < files_.size(); ++name) {
-      if (survivingEntries_[name] == 0) continue;
+    for (std::uint32_t name = 0; name < names_.size(); ++name) {
+      if (names_[name].survivingEntries == 0) continue;
       const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
       const FileSignature* seen = nullptr;
       if (outcome.kind == FingerprintingAhead::Outcome::Kind::kLoaded) seen = &outcome.signature;
       if (outcome.kind == FingerprintingAhead::Outcome::Kind::kUnchanged) {
-        seen = &files_[name]->signature;
+        seen = &names_[name].file->signature;
       }
       if (!seen || !seen->nameIsLink()) continue;
-      if (const auto target = linkTarget(*files_[name]->name)) {
-        linkTargetOf_.emplace(name, *target);
-        ++listedLinksTo_[*target];
-      }
+      ListedName& link = names_[name];
+      link.isListedLink = true;
+      link.linkTargets = linkTargets(folder_, *link.file->name);
+      for (const FileIdentity& target : link.linkTargets) ++listedLinksTo_[target];
     }
   }
   if (listedLinksTo_.empty()) return false;
@@ -299,8 +307,8 @@ bool Pass::pointedToByListedLink(const FileSignature& signature) {
 }
 
 std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
-  TextFingerprints::File& file = *files_[name];
-  if (grouped_[name] && fingerprints_.checkedThisPass(file)) return groupedUnder_[name];
+  TextFingerprints::File& file = *names_[name].file;
+  if (names_[name].grouped && fingerprints_.checkedThisPass(file)) return names_[name].groupedUnder;
   startAhead();
   const FingerprintingAhead::Outcome& outcome = ahead_->outcome(name);
   switch (outcome.kind) {
@@ -312,70 +320,72 @@ std::uint64_t Pass::fingerprintOf(std::uint32_t name) {
       break;
     case FingerprintingAhead::Outcome::Kind::kFailed:
       if (outcome.exception) std::rethrow_exception(outcome.exception);
-      toolkit::throwReadFailure(*file.name, outcome.failure);
+      toolkit::throwReadFailure(folder_, *file.name, outcome.failure);
   }
   regroup(name, file.fingerprint);
   return file.fingerprint;
 }
 
 void Pass::record(std::uint32_t name, const FileSignature& signature, std::string_view text) {
-  TextFingerprints::File& file = *files_[name];
+  TextFingerprints::File& file = *names_[name].file;
   fingerprints_.record(file, signature, text);
   regroup(name, file.fingerprint);
 }
 
 void Pass::regroup(std::uint32_t name, std::uint64_t fingerprint) {
-  if (grouped_[name]) {
-    if (groupedUnder_[name] == fingerprint) return;
-    Members& old = groups_[groupedUnder_[name]];
-    for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+  if (names_[name].grouped) {
+    if (names_[name].groupedUnder == fingerprint) return;
+    Members& old = groups_[names_[name].groupedUnder];
+    for (auto entry = names_[name].firstEntry; entry >= 0; entry = entries_[entry].nextOfSameName) {
       const auto at = std::find(old.begin(), old.end(), static_cast<std::uint32_t>(entry));
       if (at != old.end()) old.erase(at);
     }
   } else {
-    ungroupedEntries_ -= survivingEntries_[name];
+    ungroupedEntries_ -= names_[name].survivingEntries;
   }
   Members& group = groups_[fingerprint];
-  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+  for (auto entry = names_[name].firstEntry; entry >= 0; entry = entries_[entry].nextOfSameName) {
     const auto index = static_cast<std::uint32_t>(entry);
     group.insert(std::upper_bound(group.begin(), group.end(), index), index);
   }
-  grouped_[name] = true;
-  groupedUnder_[name] = fingerprint;
+  names_[name].grouped = true;
+  names_[name].groupedUnder = fingerprint;
 }
 
 void Pass::dropName(std::uint32_t name) {
-  for (auto entry = firstEntry_[name]; entry >= 0; entry = nextEntryOfSameName_[entry]) {
+  for (auto entry = names_[name].firstEntry; entry >= 0; entry = entries_[entry].nextOfSameName) {
     if (!list_.contains(entry)) continue;
     list_.erase(entry);
-    --survivingEntries_[name];
-    if (!grouped_[name]) --ungroupedEntries_;
+    --names_[name].survivingEntries;
+    if (!names_[name].grouped) --ungroupedEntries_;
   }
-  if (const auto link = linkTargetOf_.find(name); link != linkTargetOf_.end()) {
-    const auto target = listedLinksTo_.find(link->second);
-    if (--target->second == 0) listedLinksTo_.erase(target);
-    linkTargetOf_.erase(link);
+  ListedName& gone = names_[name];
+  if (gone.isListedLink) {
+    for (const FileIdentity& identity : gone.linkTargets) {
+      const auto target = listedLinksTo_.find(identity);
+      if (--target->second == 0) listedLinksTo_.erase(target);
+    }
+    gone.isListedLink = false;
   }
 }
 
 }  // namespace
 
-int DuplicateRemoval::runPass(PassOperations& ops) {
-  return Pass(ops, fingerprints_, deletion_).run();
+int DuplicateRemoval::runPass(const toolkit::Folder& folder, PassOperations& ops) {
+  return Pass(folder, ops, fingerprints_, deletion_).run();
 }
 
-void DuplicateRemoval::runFirstPass(PassOperations& ops) {
+void DuplicateRemoval::runFirstPass(const toolkit::Folder& folder, PassOperations& ops) {
   fingerprints_.clear();
-  restoreLeftovers(calls_);
-  runPass(ops);
+  runPass(folder, ops);
 }
 
-void DuplicateRemoval::runLaterPasses(PassOperations& ops) {
+void DuplicateRemoval::runLaterPasses(const toolkit::Folder& folder, PassOperations& ops) {
   struct Forget {
     TextFingerprints& fingerprints;
     ~Forget() { fingerprints.clear(); }
   } forget{fingerprints_};
-  while (runPass(ops) > 0) {
+  while (runPass(folder, ops) > 0) {
   }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
 #include "vesmor/core/pass_operations.h"
 #include "vesmor/core/text_fingerprints.h"
@@ -11,8 +15,8 @@ namespace vesmor {
 // of each text but one. The window keeps one instance and binds it to its
 // buttons:
 //
-//   void TForm1::Button1Click() { removal.runFirstPass(ops); Button2->click(); }
-//   void TForm1::Button2Click() { removal.runLaterPasses(ops); }
+//   void TForm1::Button1Click() { removal.runFirstPass(folder, ops); Button2->click(); }
+//   void TForm1::Button2Click() { removal.runLaterPasses(folder, ops); }
 //
 // A pass walks the list exactly as the window's passes always have (the order
 // of deletions, Label3's captions and Gauge1's values follow from that walk),
@@ -24,26 +28,31 @@ namespace vesmor {
 // only when every file it deleted is freed, also when it ends by an error.
 class DuplicateRemoval {
  public:
-  explicit DuplicateRemoval(FolderCalls& calls = systemFolderCalls())
-      : calls_(calls), deletion_(calls) {}
+  // Deletions are recorded in the journal (see DeletionJournal); files left
+  // set aside by a crash get their names back when a folder is listed (see
+  // restoreLeftovers), not here, so that the list the passes walk holds them.
+  explicit DuplicateRemoval(DeletionJournal& journal, FolderCalls& calls = systemFolderCalls())
+      : deletion_(journal, calls) {}
+  // A dry run: the same passes, recording each deletion there instead of
+  // doing it (see VerifiedDeletion).
+  explicit DuplicateRemoval(std::vector<WouldDelete>& dryRun)
+      : unusedJournal_(std::in_place), deletion_(*unusedJournal_, systemFolderCalls(), &dryRun) {}
 
-  // Button1Click's pass, over the list as last read. Files that an ended
-  // process left set aside in the current folder get their names back first
-  // (see restoreLeftovers).
-  void runFirstPass(PassOperations& ops);
+  // Button1Click's pass, over the list as last read.
+  void runFirstPass(const toolkit::Folder& folder, PassOperations& ops);
 
   // Button2Click's work: the second pass over the list as the first pass left
   // it, then one more pass after every pass that deleted a file, so that in
   // the end each text has one file left, or only read-only files.
-  void runLaterPasses(PassOperations& ops);
+  void runLaterPasses(const toolkit::Folder& folder, PassOperations& ops);
 
  private:
   // One pass; returns the number of files it deleted.
-  int runPass(PassOperations& ops);
+  int runPass(const toolkit::Folder& folder, PassOperations& ops);
 
-  FolderCalls& calls_;
   // Fingerprints are kept for the passes of one click only.
   TextFingerprints fingerprints_;
+  std::optional<DeletionJournal> unusedJournal_;  // a dry run writes none
   VerifiedDeletion deletion_;
 };
 

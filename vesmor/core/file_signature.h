@@ -29,11 +29,13 @@ struct FileSignature {
 
 // The signature of the named file as it is now; false when it cannot be looked
 // up. One look-up for a name that is no link.
-bool currentSignature(const std::string& name, FileSignature& signature);
+bool currentSignature(const toolkit::Folder& folder, const std::string& name,
+                      FileSignature& signature);
 
 // Whether the file counts as read-only: its owner-write bit is off, or the
 // user may not write it. The mode bits are checked first, because the
 // superuser may write any file.
-bool isReadOnly(const std::string& name, const FileSignature& signature);
+bool isReadOnly(const toolkit::Folder& folder, const std::string& name,
+                const FileSignature& signature);
 
 }  // namespace vesmor

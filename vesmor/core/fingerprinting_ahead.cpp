@@ -1,37 +1,41 @@
 #include "vesmor/core/fingerprinting_ahead.h"
 
 #include <algorithm>
-#include <system_error>
+#include <thread>
 
 #include "vesmor/core/text_fingerprints.h"
 
 namespace vesmor {
 
-FingerprintingAhead::FingerprintingAhead(std::vector<File> files)
-    : files_(std::move(files)),
-      outcomes_(files_.size()),
-      done_(std::make_unique<std::atomic<int>[]>(files_.size())) {
-  // The calling thread is one of them. Fewer files than threads need no more.
+namespace {
+
+// The calling thread is one of them. Fewer files than threads need no more.
+std::size_t workersFor(std::size_t files) {
   const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t workers = std::min(threads, files_.size()) - (files_.empty() ? 0 : 1);
-  workers_.reserve(workers);
-  try {
-    for (std::size_t i = 0; i < workers; ++i) {
-      workers_.emplace_back([this](const std::stop_token& stop) { runWorker(stop); });
-    }
-  } catch (const std::system_error&) {
-    // Fewer threads, or none: the calling thread checks what is left.
+  return std::min(threads, files) - (files == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+FingerprintingAhead::FingerprintingAhead(const toolkit::Folder& folder, std::vector<File> files)
+    : folder_(folder),
+      files_(std::move(files)),
+      outcomes_(files_.size()),
+      done_(std::make_unique<std::atomic<int>[]>(files_.size())),
+      workers_(workersFor(files_.size())) {
+  for (std::size_t i = workersFor(files_.size()); i > 0; --i) {
+    workers_.post([this] { checkUntilNoneLeft(); });
   }
 }
 
 FingerprintingAhead::~FingerprintingAhead() {
-  for (auto& worker : workers_) worker.request_stop();
-  workers_.clear();  // joins
+  stopping_ = true;
+  workers_.wait();
 }
 
-void FingerprintingAhead::runWorker(const std::stop_token& stop) {
+void FingerprintingAhead::checkUntilNoneLeft() {
   TextLoader loader;
-  while (!stop.stop_requested()) {
+  while (!stopping_.load(std::memory_order_relaxed)) {
     const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);
     if (index >= files_.size()) return;
     check(index, loader);
@@ -60,13 +64,13 @@ void FingerprintingAhead::check(std::size_t index, TextLoader& loader) {
   try {
     if (file.fingerprinted) {
       FileSignature now;
-      if (currentSignature(*file.name, now) && now == file.signature) {
+      if (currentSignature(folder_, *file.name, now) && now == file.signature) {
         outcome.kind = Outcome::Kind::kUnchanged;
       }
     }
     if (outcome.kind != Outcome::Kind::kUnchanged) {
       const std::string_view text =
-          loader.tryLoadText(*file.name, outcome.signature, outcome.failure);
+          loader.tryLoadText(folder_, *file.name, outcome.signature, outcome.failure);
       if (!outcome.failure) {
         outcome.kind = Outcome::Kind::kLoaded;
         outcome.fingerprint = textFingerprint(text);

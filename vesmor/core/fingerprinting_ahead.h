@@ -5,11 +5,11 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "vesmor/core/file_signature.h"
 #include "vesmor/core/text_loader.h"
+#include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
@@ -39,7 +39,7 @@ class FingerprintingAhead {
 
   // Starts checking the files in their order, on as many threads (the calling
   // one included, while it waits for an outcome) as the machine has cores.
-  explicit FingerprintingAhead(std::vector<File> files);
+  FingerprintingAhead(const toolkit::Folder& folder, std::vector<File> files);
   // Stops the workers; outcomes not taken are dropped.
   ~FingerprintingAhead();
   FingerprintingAhead(const FingerprintingAhead&) = delete;
@@ -50,15 +50,17 @@ class FingerprintingAhead {
   const Outcome& outcome(std::size_t index);
 
  private:
-  void runWorker(const std::stop_token& stop);
+  void checkUntilNoneLeft();
   void check(std::size_t index, TextLoader& loader);
 
+  const toolkit::Folder& folder_;
   std::vector<File> files_;
   std::vector<Outcome> outcomes_;
   std::unique_ptr<std::atomic<int>[]> done_;  // 1 once outcomes_[i] is written
   std::atomic<std::size_t> next_{0};          // the first file not taken up
+  std::atomic<bool> stopping_{false};
   TextLoader callerLoader_;
-  std::vector<std::jthread> workers_;
+  WorkerPool workers_;  // last: it ends first, waiting for the workers
 };
 
 }  // namespace vesmor

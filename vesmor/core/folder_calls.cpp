@@ -4,11 +4,14 @@
 
 namespace vesmor {
 
-int FolderCalls::renameNoReplace(const std::string& from, const std::string& to) {
-  return toolkit::platform::renameNoReplace(from, to);
+int FolderCalls::renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                                 const std::string& to) {
+  return toolkit::platform::renameNoReplace(folder, from, to);
 }
 
-int FolderCalls::remove(const std::string& name) { return toolkit::platform::removeFile(name); }
+int FolderCalls::remove(const toolkit::Folder& folder, const std::string& name) {
+  return toolkit::platform::removeFile(folder, name);
+}
 
 FolderCalls& systemFolderCalls() {
   static FolderCalls calls;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "toolkit/core/folder.h"
+
 namespace vesmor {
 
-// The two calls by which a deletion takes a file out of the current folder.
+// The two calls by which a deletion takes a file out of its folder.
 // Each returns 0 or the system's error number. Tests put their own in place to
 // act as another program would at that very moment, or to fail as a system
 // would; calls may come from several threads at once.
@@ -14,10 +16,11 @@ class FolderCalls {
 
   // Gives the file named `from` the name `to`, but never replaces a file that
   // has the name `to` (EEXIST then).
-  virtual int renameNoReplace(const std::string& from, const std::string& to);
+  virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                              const std::string& to);
 
   // Removes the name; the file's blocks are freed when nothing else holds it.
-  virtual int remove(const std::string& name);
+  virtual int remove(const toolkit::Folder& folder, const std::string& name);
 };
 
 // The system's calls.

@@ -1,32 +1,23 @@
 #include "vesmor/core/leftover_restore.h"
 
-#include <string>
-#include <vector>
-
-#include "vesmor/core/set_aside.h"
-
 #include "toolkit/core/platform.h"
+#include "vesmor/core/set_aside.h"
 
 namespace vesmor {
 
-namespace {
-
-bool processRuns(long process) {
-  if (process == toolkit::platform::processId()) return false;  // none of ours is in flight now
-  return toolkit::platform::processRuns(process);
-}
-
-}  // namespace
-
-void restoreLeftovers(FolderCalls& calls) {
-  // On Windows deletions go at once: nothing is ever set aside.
-  if constexpr (toolkit::platform::kWindows) return;
-  // The names are all read before any is given back, which changes the folder.
-  for (const std::string& privateName : toolkit::platform::namesStartingWith(kPrivateNamePrefix)) {
-    const std::optional<PrivateName> parsed = parsePrivateName(privateName);
-    if (!parsed) continue;
-    if (processRuns(parsed->process)) continue;
-    putBack(calls, privateName, parsed->name.value_or(privateName.substr(1)));
+void restoreLeftovers(DeletionJournal& journal, FolderCalls& calls, const toolkit::Folder& folder) {
+  for (const DeletionJournal::Leftover& leftover : journal.leftovers(folder)) {
+    toolkit::FileStatus status;
+    if (!toolkit::platform::statusOfName(folder, leftover.privateName, false, status) ||
+        DeletionJournal::identityText(status) != leftover.file) {
+      // Never set aside, or freed before its line was written, or the name
+      // holds another file now: nothing of the journal's is there.
+      journal.notFound(folder, leftover.privateName);
+      continue;
+    }
+    if (const auto nameNow = putBack(calls, folder, leftover.privateName, leftover.name)) {
+      journal.putBack(folder, leftover.privateName, *nameNow);
+    }
   }
 }
 

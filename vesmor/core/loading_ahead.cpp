@@ -1,7 +1,7 @@
 #include "vesmor/core/loading_ahead.h"
 
 #include <limits>
-#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "toolkit/core/platform.h"
@@ -15,68 +15,54 @@ constexpr std::uint64_t kLargestLoadedAhead = 1u << 20;
 
 }  // namespace
 
-LoadingAhead::~LoadingAhead() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  queued_.notify_one();
-  if (worker_.joinable()) worker_.join();
-}
+LoadingAhead::~LoadingAhead() { clear(); }
 
-void LoadingAhead::runWorker() {
+void LoadingAhead::loadWhileAnyQueued() {
   std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (next_ == tail_) {
-      workerWaits_ = true;
-      queued_.wait(lock);
-      workerWaits_ = false;
-      continue;
-    }
+  while (next_ < tail_) {
     Slot& slot = slotAt(next_);
     const bool wanted = !slot.dropped && slot.turn >= turn_;
+    const toolkit::Folder* folder = slot.folder;
     const std::string* name = slot.name;
     busy_ = true;
     lock.unlock();
-    const bool loaded = wanted && slot.loader.loadAhead(*name, kLargestLoadedAhead);
+    const bool loaded = wanted && slot.loader.loadAhead(*folder, *name, kLargestLoadedAhead);
     lock.lock();
     slot.loaded = loaded;
     busy_ = false;
     ++next_;
     finished_.notify_all();
   }
+  loading_ = false;
+  finished_.notify_all();
 }
 
-void LoadingAhead::expect(std::uint64_t turn, const std::string& name) {
+void LoadingAhead::startLoading(std::unique_lock<std::mutex>& lock) {
+  if (loading_ || next_ == tail_) return;
+  loading_ = true;
+  lock.unlock();
+  worker_.post([this] { loadWhileAnyQueued(); });
+  lock.lock();
+}
+
+void LoadingAhead::expect(const toolkit::Folder& folder, std::uint64_t turn,
+                          const std::string& name) {
   // On Windows no file is kept open (see TextLoader).
   if constexpr (toolkit::platform::kWindows) return;
   // With one processor the handing over would only add to the walk's work.
   static const bool spareProcessor = std::thread::hardware_concurrency() > 1;
-  if (!spareProcessor || workerFailed_) return;
-  bool wake = false;
-  {
-    const std::lock_guard lock(mutex_);
-    Slot& slot = slotAt(tail_);
-    slot.turn = turn;
-    slot.name = &name;
-    slot.loaded = false;
-    slot.dropped = false;
-    ++tail_;
-    // A waiting worker is woken for several loads at once: a wake-up costs
-    // both threads about as much as a load.
-    wake = workerWaits_ && tail_ - next_ >= kCapacity / 2;
-  }
-  if (!worker_.joinable()) {
-    try {
-      worker_ = std::thread([this] { runWorker(); });
-    } catch (const std::system_error&) {
-      // No thread: the walk loads every file itself.
-      workerFailed_ = true;
-      clear();
-      return;
-    }
-  }
-  if (wake) queued_.notify_one();
+  if (!spareProcessor) return;
+  std::unique_lock lock(mutex_);
+  Slot& slot = slotAt(tail_);
+  slot.turn = turn;
+  slot.folder = &folder;
+  slot.name = &name;
+  slot.loaded = false;
+  slot.dropped = false;
+  ++tail_;
+  // The worker is handed several loads at once: starting it costs both
+  // threads about as much as a load.
+  if (tail_ - next_ >= kCapacity / 2) startLoading(lock);
 }
 
 void LoadingAhead::beginTurn(std::uint64_t turn) {
@@ -103,16 +89,15 @@ bool LoadingAhead::take(const std::string& name, TextLoader& loader) {
 
 void LoadingAhead::waitUntilLoaded() {
   std::unique_lock lock(mutex_);
-  queued_.notify_one();
-  if (worker_.joinable()) finished_.wait(lock, [&] { return next_ == tail_; });
+  startLoading(lock);
+  finished_.wait(lock, [&] { return next_ == tail_; });
 }
 
 void LoadingAhead::clear() {
   std::unique_lock lock(mutex_);
   // The worker passes over what it has not begun; what it works on now ends.
   turn_ = std::numeric_limits<std::uint64_t>::max();
-  queued_.notify_one();
-  if (worker_.joinable()) finished_.wait(lock, [&] { return next_ == tail_; });
+  if (loading_) finished_.wait(lock, [&] { return !loading_; });
   next_ = tail_;
   dropFinishedAtHead();
   turn_ = 0;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "vesmor/core/text_loader.h"
+#include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
@@ -34,8 +34,9 @@ class LoadingAhead {
   static constexpr std::size_t kCapacity = 16;
   std::size_t room() const { return kCapacity - (tail_ - head_); }
 
-  // Queues a load of `name` for the given turn (there must be room).
-  void expect(std::uint64_t turn, const std::string& name);
+  // Queues a load of `name` in the folder for the given turn (there must be
+  // room). The folder must outlive the load.
+  void expect(const toolkit::Folder& folder, std::uint64_t turn, const std::string& name);
   // Drops the loads expected for earlier turns.
   void beginTurn(std::uint64_t turn);
   // If `name` was expected for the current turn and has been loaded, hands
@@ -51,32 +52,33 @@ class LoadingAhead {
  private:
   struct Slot {
     std::uint64_t turn = 0;
+    const toolkit::Folder* folder = nullptr;
     const std::string* name = nullptr;
     TextLoader loader;
     bool loaded = false;
     bool dropped = false;
   };
 
-  void runWorker();
+  void loadWhileAnyQueued();
+  // Hands the loads queued over to the worker, unless it has them.
+  void startLoading(std::unique_lock<std::mutex>& lock);
   Slot& slotAt(std::uint64_t index) { return slots_[index % kCapacity]; }
   void dropFinishedAtHead();
 
   // Loads queue in [head_, tail_); the worker has finished those before
-  // next_, and works on next_ while busy_ is set. Only the walk's thread
-  // changes head_ and tail_; every change is made under the mutex.
+  // next_, and works on next_ while busy_ is set; it is at work while
+  // loading_ is set. Only the walk's thread changes head_ and tail_; every
+  // change is made under the mutex.
   std::mutex mutex_;
-  std::condition_variable queued_;
   std::condition_variable finished_;
   std::vector<Slot> slots_ = std::vector<Slot>(kCapacity);
   std::uint64_t head_ = 0;
   std::uint64_t tail_ = 0;
   std::uint64_t next_ = 0;
   bool busy_ = false;
-  bool workerWaits_ = false;  // asleep until woken
-  bool stopping_ = false;
+  bool loading_ = false;
   std::uint64_t turn_ = 0;
-  std::thread worker_;
-  bool workerFailed_ = false;
+  WorkerPool worker_{1};  // last: it ends first, waiting for the worker
 };
 
 }  // namespace vesmor

@@ -22,20 +22,4 @@ std::string canonicalText(std::string_view bytes) {
   return text;
 }
 
-std::vector<std::string> textLines(std::string_view bytes) {
-  const std::string text = canonicalText(bytes);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    // Only other content than text may lack a last break.
-    const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
-    lines.emplace_back(text, start, lineEnd - start);
-    start = lineEnd + 1;
-  }
-  return lines;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-  return canonicalText(a) == canonicalText(b);
-}
-
 }  // namespace vesmor

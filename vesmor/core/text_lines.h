@@ -17,10 +17,6 @@ namespace vesmor {
 // equals another file only when their bytes are identical, so its line breaks
 // are left as they are.
 
-// The lines of a text, without their breaks; a file that is no text is cut at
-// its LF bytes only.
-std::vector<std::string> textLines(std::string_view bytes);
-
 // A file's content in canonical form: a text is each of its lines followed by
 // "\n", other content its bytes as they are. Two files are the same exactly
 // when their canonical forms are equal (texts never hold a NUL, so a text
@@ -32,8 +28,5 @@ std::string canonicalText(std::string_view bytes);
 // returns the new size. The form is at most one byte longer than the bytes, so
 // text[size] must be writable.
 std::size_t makeCanonicalInPlace(char* text, std::size_t size);
-
-// Whether two files are the same by the rule above.
-bool sameText(std::string_view a, std::string_view b);
 
 }  // namespace vesmor

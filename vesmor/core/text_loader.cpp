@@ -30,15 +30,22 @@ char* TextLoader::Buffer::room(std::size_t capacity, std::size_t keep) {
 
 void TextLoader::closeKeptFile() {
   kept_.close();
+  keptFolder_ = nullptr;
   keptName_.clear();
   keptTextLoaded_ = false;
 }
 
-LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signature, Keep keep,
-                                 std::uint64_t largest) {
+toolkit::WholeFile TextLoader::takeKeptFile() {
+  toolkit::WholeFile file = std::move(kept_);
+  closeKeptFile();
+  return file;
+}
+
+LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
+                                 FileSignature& signature, Keep keep, std::uint64_t largest) {
   keptTextLoaded_ = false;
   toolkit::WholeFile file;
-  if (const LoadFailure failure = file.open(name, toolkit::WholeFile::Links::kNoteLink)) {
+  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
     return failure;
   }
   if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
@@ -48,7 +55,7 @@ LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signatu
     toolkit::FileStatus link;
     // Seen after the open: if the name changed in between, the signature
     // differs from the name's next one, and nothing trusts it.
-    if (toolkit::platform::statusOfName(name, false, link)) {
+    if (toolkit::platform::statusOfName(folder, name, false, link)) {
       signature.linkDevice = link.device;
       signature.linkInode = link.inode;
     }
@@ -56,6 +63,7 @@ LoadFailure TextLoader::readFile(const std::string& name, FileSignature& signatu
   if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
   if (keep == Keep::kOpen) {
     kept_ = std::move(file);
+    keptFolder_ = &folder;
     keptName_ = name;
     keptSignature_ = signature;
   }
@@ -67,11 +75,12 @@ std::string_view TextLoader::canonicalText() {
   return {buffer_.data(), size_};
 }
 
-bool TextLoader::loadAhead(const std::string& name, std::uint64_t largest) {
+bool TextLoader::loadAhead(const toolkit::Folder& folder, const std::string& name,
+                           std::uint64_t largest) {
   closeKeptFile();
   const std::int64_t before = toolkit::platform::fileClockNowNs();
   FileSignature signature;
-  if (readFile(name, signature, Keep::kOpen, largest)) return false;
+  if (readFile(folder, name, signature, Keep::kOpen, largest)) return false;
   canonicalText();
   keptTextLoaded_ = true;
   keptTextReadAfterNs_ = before;
@@ -91,19 +100,20 @@ bool TextLoader::keptTextIsCurrent() const {
          std::max(file.modifiedNs, file.changedNs) < keptTextReadAfterNs_ - kClockSteps;
 }
 
-std::string_view TextLoader::readBytes(const std::string& name, FileSignature& signature) {
+std::string_view TextLoader::readBytes(const toolkit::Folder& folder, const std::string& name,
+                                       FileSignature& signature) {
   closeKeptFile();
-  if (const LoadFailure failure = readFile(name, signature, Keep::kClose)) {
-    toolkit::throwReadFailure(name, failure);
+  if (const LoadFailure failure = readFile(folder, name, signature, Keep::kClose)) {
+    toolkit::throwReadFailure(folder, name, failure);
   }
   return {buffer_.data(), size_};
 }
 
-std::string_view TextLoader::loadText(const std::string& name, FileSignature& signature,
-                                      Keep keep) {
+std::string_view TextLoader::loadText(const toolkit::Folder& folder, const std::string& name,
+                                      FileSignature& signature, Keep keep) {
   LoadFailure failure;
-  const std::string_view text = tryLoadText(name, signature, failure, keep);
-  if (failure) toolkit::throwReadFailure(name, failure);
+  const std::string_view text = tryLoadText(folder, name, signature, failure, keep);
+  if (failure) toolkit::throwReadFailure(folder, name, failure);
   return text;
 }
 
@@ -119,22 +129,33 @@ std::optional<std::string_view> TextLoader::keptText(FileSignature& signature,
   return std::string_view(buffer_.data(), size_);
 }
 
-std::string_view TextLoader::reloadKeptText(const std::string& name, FileSignature& signature,
-                                            LoadFailure& failure) {
-  if (kept_.isOpen() && keptName_ == name) {
-    if (const auto text = keptText(signature, failure)) return *text;
-  }
-  return tryLoadText(name, signature, failure, Keep::kOpen);
+bool TextLoader::keeps(const toolkit::Folder& folder, const std::string& name) const {
+  return kept_.isOpen() && keptFolder_ == &folder && keptName_ == name;
 }
 
-std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature& signature,
-                                         LoadFailure& failure, Keep keep) {
+std::optional<std::string_view> TextLoader::rereadKeptFile() {
+  keptTextLoaded_ = false;
+  if (!kept_.isOpen() || kept_.read(buffer_, size_)) return std::nullopt;
+  return canonicalText();
+}
+
+std::string_view TextLoader::reloadKeptText(const toolkit::Folder& folder, const std::string& name,
+                                            FileSignature& signature, LoadFailure& failure) {
+  if (keeps(folder, name)) {
+    if (const auto text = keptText(signature, failure)) return *text;
+  }
+  return tryLoadText(folder, name, signature, failure, Keep::kOpen);
+}
+
+std::string_view TextLoader::tryLoadText(const toolkit::Folder& folder, const std::string& name,
+                                         FileSignature& signature, LoadFailure& failure,
+                                         Keep keep) {
   // On Windows an open file may not be written by others: none is kept open.
-  if (!toolkit::platform::kWindows && kept_.isOpen() && keptName_ == name) {
+  if (!toolkit::platform::kWindows && keeps(folder, name)) {
     // Unchanged, down to its permissions and change time: opening it again
     // would give this file, and succeed.
     FileSignature now;
-    if (currentSignature(name, now) && now == keptSignature_) {
+    if (currentSignature(folder, name, now) && now == keptSignature_) {
       if (const auto text = keptText(signature, failure)) {
         if (keep == Keep::kClose) closeKeptFile();
         return *text;
@@ -143,7 +164,7 @@ std::string_view TextLoader::tryLoadText(const std::string& name, FileSignature&
   }
   closeKeptFile();
   if constexpr (toolkit::platform::kWindows) keep = Keep::kClose;
-  failure = readFile(name, signature, keep);
+  failure = readFile(folder, name, signature, keep);
   if (failure) return {};
   return canonicalText();
 }

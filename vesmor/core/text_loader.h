@@ -29,40 +29,49 @@ class TextLoader {
 
   // The file's bytes as they are, and the signature of the file they came
   // from. Throws as toolkit::throwReadFailure does.
-  std::string_view readBytes(const std::string& name, FileSignature& signature);
+  std::string_view readBytes(const toolkit::Folder& folder, const std::string& name,
+                             FileSignature& signature);
 
   // The file's text in canonical form (see text_lines.h); errors as above.
   // With Keep::kOpen the file stays open until closeKeptFile() or the next
   // load (see tryLoadText).
   enum class Keep { kClose, kOpen };
-  std::string_view loadText(const std::string& name, FileSignature& signature,
-                            Keep keep = Keep::kClose);
+  std::string_view loadText(const toolkit::Folder& folder, const std::string& name,
+                            FileSignature& signature, Keep keep = Keep::kClose);
 
   // As loadText, but a file that cannot be loaded sets `failure` instead of
   // throwing, so that it can run on any thread. Loading the file kept open
   // again reads it through that descriptor when its name still leads to the
   // same, unchanged file: one look-up and one read instead of opening it
   // anew, for a file read again and again in a short time.
-  std::string_view tryLoadText(const std::string& name, FileSignature& signature,
-                               LoadFailure& failure, Keep keep = Keep::kClose);
+  std::string_view tryLoadText(const toolkit::Folder& folder, const std::string& name,
+                               FileSignature& signature, LoadFailure& failure,
+                               Keep keep = Keep::kClose);
 
   // As tryLoadText with Keep::kOpen, but the file kept open under that name
   // is read again through its descriptor without looking the name up first,
   // and `signature` is the one it had when opened: for a caller that checks
   // afterwards that the name still leads to that file, unchanged.
-  std::string_view reloadKeptText(const std::string& name, FileSignature& signature,
-                                  LoadFailure& failure);
+  std::string_view reloadKeptText(const toolkit::Folder& folder, const std::string& name,
+                                  FileSignature& signature, LoadFailure& failure);
 
   // Opens and loads the file, and keeps it open with its text, for a later
   // load of the same name (tryLoadText, reloadKeptText) to use without
   // reading it again: on another thread, ahead of the one that will compare
   // it. A file larger than `largest` is left closed. False when nothing is
   // kept.
-  bool loadAhead(const std::string& name, std::uint64_t largest);
+  bool loadAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
+
+  // The kept file's text as it is now, read again through its descriptor
+  // whatever its name leads to meanwhile; nothing when that read fails. Ends
+  // the use of a text loaded ahead.
+  std::optional<std::string_view> rereadKeptFile();
 
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }
   void closeKeptFile();
+  // Hands the file kept open over to the caller; the loader keeps none.
+  toolkit::WholeFile takeKeptFile();
 
  private:
   class Buffer : public toolkit::ReadBuffer {
@@ -81,10 +90,11 @@ class TextLoader {
     std::size_t capacity_ = 0;
   };
 
-  LoadFailure readFile(const std::string& name, FileSignature& signature, Keep keep,
-                       std::uint64_t largest = UINT64_MAX);
+  LoadFailure readFile(const toolkit::Folder& folder, const std::string& name,
+                       FileSignature& signature, Keep keep, std::uint64_t largest = UINT64_MAX);
   std::string_view canonicalText();
   bool keptTextIsCurrent() const;
+  bool keeps(const toolkit::Folder& folder, const std::string& name) const;
   // The kept file's text: the one loaded ahead while it is current, else read
   // again through the descriptor; none when that read fails.
   std::optional<std::string_view> keptText(FileSignature& signature, LoadFailure& failure);
@@ -93,6 +103,7 @@ class TextLoader {
   std::size_t size_ = 0;
 
   toolkit::WholeFile kept_;
+  const toolkit::Folder* keptFolder_ = nullptr;
   std::string keptName_;
   FileSignature keptSignature_;
   // Set by loadAhead: the buffer holds the kept file's text, read after the

@@ -9,39 +9,78 @@
 namespace vesmor {
 namespace {
 
-[[noreturn]] void throwCannotDelete(const std::string& name, int errorNumber) {
-  throw toolkit::Error("Cannot delete file \"" + toolkit::fullPathForMessages(name) + "\". " +
-                       toolkit::systemErrorDescription(errorNumber));
+// Renames of a file to a fresh private name before the attempt is given up.
+constexpr int kMostPrivateNames = 100;
+
+std::string hiddenFilesText(int hidden) {
+  if (hidden == 0) return {};
+  return std::to_string(hidden) + (hidden == 1 ? " file stays" : " files stay") +
+         " hidden in the folder under names beginning with \"" + std::string(kPrivateNamePrefix) +
+         "\"; they get their names back when the folder is listed again and can be written";
 }
 
-// The file that was read, not written since: the rename that set it aside
-// changed its change time, nothing else.
-bool sameUnchangedFile(const toolkit::FileStatus& now, const toolkit::FileStatus& read) {
-  return now.sameFileAs(read) && now.size == read.size && now.modifiedNs == read.modifiedNs &&
-         now.mode == read.mode;
+// The same file or link as before, whatever became of its times or size.
+bool sameIdentity(const FileSignature& now, const FileSignature& before) {
+  return now.sameFileAs(before) && now.linkDevice == before.linkDevice &&
+         now.linkInode == before.linkInode;
+}
+
+// What the journal names as the file set aside: the link itself for a link.
+toolkit::FileStatus setAsideFile(const FileSignature& read) {
+  if (!read.nameIsLink()) return read.file;
+  toolkit::FileStatus link;
+  link.device = read.linkDevice;
+  link.inode = read.linkInode;
+  return link;
 }
 
 }  // namespace
 
+// Before anything is reported, every file on its way out ends its way, freed
+// or back under its name, so that the count of those left hidden is whole.
+void VerifiedDeletion::stop(const toolkit::Folder& folder, const std::string& name,
+                            int errorNumber) {
+  ahead_.clear();
+  release_.wait();
+  release_.takeFailure();
+  const int hidden = release_.takeHiddenCount();
+  journal_.flush();
+  std::string text = "Cannot delete file \"" + folder.fullPath(name) + "\". " +
+                     toolkit::systemErrorDescription(errorNumber);
+  if (hidden > 0) text += ". " + hiddenFilesText(hidden);
+  throw toolkit::Error(text);
+}
+
 void VerifiedDeletion::throwIfReleaseFailed() {
+  if (!release_.failed()) return;
+  release_.wait();
   if (const auto failure = release_.takeFailure()) {
-    throwCannotDelete(failure->name, failure->errorNumber);
+    stop(*failure->folder, failure->name, failure->errorNumber);
   }
 }
 
 void VerifiedDeletion::finish() {
   ahead_.clear();
   release_.wait();
+  journal_.flush();
   throwIfReleaseFailed();
+  // Files that could not get their names back after a change found at the
+  // last moment are no failure of a deletion, but the user must hear of them.
+  if (const int hidden = release_.takeHiddenCount(); hidden > 0) {
+    throw toolkit::Error(hiddenFilesText(hidden));
+  }
 }
 
 void VerifiedDeletion::abandon() noexcept {
   ahead_.clear();
   release_.wait();
   release_.takeFailure();
+  release_.takeHiddenCount();
+  journal_.flush();
 }
 
-DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
+DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder,
+                                                   const std::string& reference,
                                                    const std::string& candidate,
                                                    VerifiedTexts& seen,
                                                    const PointedTo& pointedTo) {
@@ -51,18 +90,19 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
   // the file is unchanged; the checks before the candidate goes are the same.
   ahead_.take(reference, referenceLoader_);
   // Unchecked: takeOut() checks the kept file's name after the candidate left.
-  seen.referenceText = referenceLoader_.reloadKeptText(reference, seen.referenceSignature, failure);
-  if (failure) toolkit::throwReadFailure(reference, failure);
+  seen.referenceText =
+      referenceLoader_.reloadKeptText(folder, reference, seen.referenceSignature, failure);
+  if (failure) toolkit::throwReadFailure(folder, reference, failure);
   ahead_.take(candidate, candidateLoader_);
-  seen.candidateText =
-      candidateLoader_.loadText(candidate, seen.candidateSignature, TextLoader::Keep::kOpen);
+  seen.candidateText = candidateLoader_.loadText(folder, candidate, seen.candidateSignature,
+                                                 TextLoader::Keep::kOpen);
   const FileSignature& kept = seen.referenceSignature;
   const FileSignature& copy = seen.candidateSignature;
   DeletionOutcome outcome = DeletionOutcome::kTextsDiffer;
   if (seen.referenceText == seen.candidateText) {
     const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink() && !copy.nameIsLink()) ||
-                         isReadOnly(candidate, copy) || pointedTo(copy);
-    outcome = refused ? DeletionOutcome::kRefused : takeOut(reference, candidate, seen);
+                         isReadOnly(folder, candidate, copy) || pointedTo(copy);
+    outcome = refused ? DeletionOutcome::kRefused : takeOut(folder, reference, candidate, seen);
   }
   candidateLoader_.closeKeptFile();
   return outcome;
@@ -70,55 +110,109 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const std::string& reference,
 
 // Reading, comparing and removing by name leave a gap in which another
 // program may put a new file under the candidate's name (an editor or a sync
-// client saves by renaming a fresh file over the old one), or change the kept
-// file. So the candidate is first set aside under a private name: what moved
-// is then checked to be the very file that was read, and the kept file to be
-// unchanged; only then is it freed, and otherwise it gets its name back.
-DeletionOutcome VerifiedDeletion::takeOut(const std::string& reference,
-                                          const std::string& candidate, const VerifiedTexts& seen) {
+// client saves by renaming a fresh file over the old one), or write into
+// either file, keeping its size and even its times (a clock that steps by a
+// second, or a writer that puts the old time back). So the candidate is first
+// set aside under a private name, where no program finds it by its old name:
+// what moved is then checked to be the very file that was read, and both
+// files are read once more and compared as they are then. Times and sizes
+// only ever tell early that something changed; the texts decide. Only then
+// is the candidate freed, and otherwise it gets its name back.
+DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
+                                          const std::string& reference,
+                                          const std::string& candidate, VerifiedTexts& seen) {
+  if (dryRun_) {
+    dryRun_->push_back({candidate, reference});
+    return DeletionOutcome::kDeleted;
+  }
   if constexpr (toolkit::platform::kWindows) {
     // There the candidate goes at once by name, with the system's own
     // deletion: the set-aside below needs POSIX renames and descriptors.
-    const int error = calls_.remove(candidate);
+    const int error = calls_.remove(folder, candidate);
     if (error == ENOENT) return DeletionOutcome::kRefused;
-    if (error != 0) throwCannotDelete(candidate, error);
+    if (error != 0) stop(folder, candidate, error);
+    journal_.deletedAtOnce(folder, candidate, reference);
     return DeletionOutcome::kDeleted;
   }
   const FileSignature& read = seen.candidateSignature;
   if (!read.nameIsLink()) {
-    // Written since it was read? Its change time tells, until the rename
-    // below changes it.
+    // Written since it was read? Its times and size may tell at once.
     toolkit::FileStatus now;
     if (!toolkit::platform::statusOfDescriptor(candidateLoader_.keptDescriptor(), now) ||
         now != read.file) {
       return DeletionOutcome::kRefused;
     }
   }
-  // Closed now: the last close of a deleted file frees its blocks, which may
-  // wait for the disk (see BackgroundRelease).
-  candidateLoader_.closeKeptFile();
-  const SetAside aside = setAside(calls_, candidate);
-  if (aside.errorNumber == ENOENT) return DeletionOutcome::kRefused;  // gone meanwhile
-  if (aside.errorNumber != 0) throwCannotDelete(candidate, aside.errorNumber);
+
+  // The journal hears of it first, so that a crash at any moment after
+  // leaves a record of where the file is.
+  std::string privateName;
+  bool cut = false;
+  for (int attempt = 0;; ++attempt) {
+    privateName = privateNameFor(candidate, cut);
+    journal_.settingAside(folder, privateName, candidate, reference, setAsideFile(read));
+    const int error = setAside(calls_, folder, candidate, privateName);
+    if (error == 0) break;
+    journal_.notSetAside(folder, privateName);
+    if (error == ENOENT) return DeletionOutcome::kRefused;  // gone meanwhile
+    if (error == ENAMETOOLONG && !cut) {
+      cut = true;
+    } else if (error != EEXIST || attempt + 1 == kMostPrivateNames) {
+      stop(folder, candidate, error);
+    }
+  }
 
   toolkit::FileStatus moved;
-  bool same = toolkit::platform::statusOfName(aside.privateName, false, moved);
+  bool same = toolkit::platform::statusOfName(folder, privateName, false, moved);
   if (same && read.nameIsLink()) {
     // A link goes alone; its target stays, whatever it holds.
     same = toolkit::platform::isLinkStatus(moved) && read.nameHolds(moved);
+    FileSignature keptNow;
+    same = same && currentSignature(folder, reference, keptNow) &&
+           sameIdentity(keptNow, seen.referenceSignature);
   } else if (same) {
-    same = sameUnchangedFile(moved, read.file);
+    // A program that has the file open for writing could still write into
+    // it after the last look: such a file is in use, and stays (where the
+    // system can tell, as Windows' share modes tell there).
+    same = moved.sameFileAs(read.file) &&
+           toolkit::platform::keepWritersOut(candidateLoader_.keptDescriptor()) != EAGAIN &&
+           stillTheSameText(folder, reference, seen, moved);
   }
-  FileSignature keptNow;
-  const bool keptUnchanged =
-      currentSignature(reference, keptNow) && keptNow == seen.referenceSignature;
-  if (!keptUnchanged) referenceLoader_.closeKeptFile();  // the next deletion opens it anew
-  if (!same || !keptUnchanged) {
-    putBack(calls_, aside.privateName, candidate);
+  toolkit::WholeFile opened = candidateLoader_.takeKeptFile();
+  if (!same) {
+    opened.close();
+    // The next deletion opens the kept file anew.
+    referenceLoader_.closeKeptFile();
+    release_.giveBack(folder, privateName, candidate);
     return DeletionOutcome::kRefused;
   }
-  release_.release(aside.privateName, candidate, moved);
+  release_.release(folder, privateName, candidate, reference, moved, std::move(opened));
   return DeletionOutcome::kDeleted;
+}
+
+// Both files read again now: the candidate through the descriptor it was read
+// by (its name is private), the kept file through its own once its name is
+// seen to lead to it still. A write while the candidate is read shows in its
+// status, which `checkedAs` holds as it was set aside and becomes after the
+// reading, for the free to check once more.
+bool VerifiedDeletion::stillTheSameText(const toolkit::Folder& folder, const std::string& reference,
+                                        VerifiedTexts& seen, toolkit::FileStatus& checkedAs) {
+  FileSignature keptNow;
+  if (referenceLoader_.keptDescriptor() < 0 || !currentSignature(folder, reference, keptNow) ||
+      !sameIdentity(keptNow, seen.referenceSignature)) {
+    return false;
+  }
+  const int descriptor = candidateLoader_.keptDescriptor();
+  const toolkit::FileStatus before = checkedAs;
+  toolkit::FileStatus after;
+  const auto candidateNow = candidateLoader_.rereadKeptFile();
+  const auto keptText = referenceLoader_.rereadKeptFile();
+  if (!candidateNow || !keptText) return false;
+  seen.candidateText = *candidateNow;
+  seen.referenceText = *keptText;
+  if (!toolkit::platform::statusOfDescriptor(descriptor, after) || after != before) return false;
+  checkedAs = after;
+  return *candidateNow == *keptText;
 }
 
 }  // namespace vesmor

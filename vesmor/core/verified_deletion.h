@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vesmor/core/background_release.h"
+#include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/file_signature.h"
 #include "vesmor/core/folder_calls.h"
 #include "vesmor/core/loading_ahead.h"
@@ -18,6 +20,14 @@ enum class DeletionOutcome {
   kRefused,      // same text, but the candidate stays: see deleteIfSameText
 };
 
+// A deletion a dry run records instead of doing it: the file that would go,
+// and the kept file whose text it holds.
+struct WouldDelete {
+  std::string name;
+  std::string kept;
+  bool operator==(const WouldDelete&) const = default;
+};
+
 // What both files held when the deletion was decided, for whoever keeps
 // fingerprints of them.
 struct VerifiedTexts {
@@ -29,10 +39,16 @@ struct VerifiedTexts {
 
 // Deletes a candidate file that holds the same text as the reference file (the
 // kept one), so that no text is ever lost, also while other programs change
-// the folder.
+// the folder, and records every deletion in the journal.
 class VerifiedDeletion {
  public:
-  explicit VerifiedDeletion(FolderCalls& calls) : calls_(calls), release_(calls) {}
+  // With `dryRun`, every decision is made as for a deletion, but instead of
+  // taking the candidate out, the deletion is recorded there: what the
+  // passes see after it is the folder without that file, as their list no
+  // longer holds it, and nothing is changed or journaled.
+  VerifiedDeletion(DeletionJournal& journal, FolderCalls& calls,
+                   std::vector<WouldDelete>* dryRun = nullptr)
+      : journal_(journal), calls_(calls), dryRun_(dryRun), release_(journal, calls) {}
 
   // Whether a listed symbolic link points to the file or link this signature
   // names; such a file is not deleted while the link is listed.
@@ -45,15 +61,19 @@ class VerifiedDeletion {
   // reference a symbolic link (a link never stands in for a real file), when
   // a listed link points to it, and when either file turns out to have changed
   // while it went. Throws toolkit::Error as TextLoader does when either file
-  // cannot be loaded, and "Cannot delete file "<full path>". <system
+  // cannot be loaded; "Cannot delete file "<full path>". <system
   // description>" when the system refuses to take the candidate out of the
-  // folder, or refused to free an earlier one (see BackgroundRelease).
+  // folder, or refused to free an earlier one (see BackgroundRelease), with
+  // how many files that leaves hidden; and the journal's error when the
+  // deletion cannot be recorded. After such a refusal no further file is set
+  // aside.
   //
   // The texts in `seen` stay valid until the next call. The reference file is
   // kept open, as it is often loaded again for the next deletion, until
   // endOfTurn().
-  DeletionOutcome deleteIfSameText(const std::string& reference, const std::string& candidate,
-                                   VerifiedTexts& seen, const PointedTo& pointedTo);
+  DeletionOutcome deleteIfSameText(const toolkit::Folder& folder, const std::string& reference,
+                                   const std::string& candidate, VerifiedTexts& seen,
+                                   const PointedTo& pointedTo);
 
   void endOfTurn() { referenceLoader_.closeKeptFile(); }
 
@@ -68,11 +88,16 @@ class VerifiedDeletion {
   void abandon() noexcept;
 
  private:
-  DeletionOutcome takeOut(const std::string& reference, const std::string& candidate,
-                          const VerifiedTexts& seen);
+  DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
+                          const std::string& candidate, VerifiedTexts& seen);
+  bool stillTheSameText(const toolkit::Folder& folder, const std::string& reference,
+                        VerifiedTexts& seen, toolkit::FileStatus& checkedAs);
   void throwIfReleaseFailed();
+  [[noreturn]] void stop(const toolkit::Folder& folder, const std::string& name, int errorNumber);
 
+  DeletionJournal& journal_;
   FolderCalls& calls_;
+  std::vector<WouldDelete>* dryRun_;
   TextLoader referenceLoader_;
   TextLoader candidateLoader_;
   LoadingAhead ahead_;

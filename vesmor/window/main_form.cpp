@@ -8,6 +8,7 @@
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/busy_scope.h"
 #include "toolkit/widgets/window_layout.h"
+#include "vesmor/core/leftover_restore.h"
 #include "vesmor/window/about_box.h"
 #include "vesmor/window/program_icon.h"
 
@@ -64,6 +65,11 @@ TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent) {
   FileListBox1->setRowHeight(13);
   FileListBox1->onChange = [this](QObject* sender) { FileListBox1Change(sender); };
   FileListBox1->onClick = [this](QObject* sender) { FileListBox1Click(sender); };
+  // Files a crash left set aside get their names back before a folder is
+  // listed, so that they are listed, counted and compared.
+  FileListBox1->beforeReading = [this](const toolkit::Folder& folder) {
+    vesmor::restoreLeftovers(journal_, vesmor::systemFolderCalls(), folder);
+  };
 
   DirectoryListBox1 =
       toolkit::makeControl<toolkit::TDirectoryListBox>(area, "DirectoryListBox1", 8, 8, 265, 113);
@@ -141,13 +147,13 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
   // Until both passes end, input is ignored and the window only redraws.
   const toolkit::BusyScope busy([this] { passOperations_->showDeferred(); });
   const vesmor::WindowPassOperations::Run run(*passOperations_);
-  removal_.runFirstPass(*passOperations_);
+  removal_.runFirstPass(FileListBox1->folder(), *passOperations_);
   Button2->raiseClick();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
   const vesmor::WindowPassOperations::Run run(*passOperations_);
-  removal_.runLaterPasses(*passOperations_);
+  removal_.runLaterPasses(FileListBox1->folder(), *passOperations_);
 }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) { AboutBox->showModal(); }

@@ -57,7 +57,8 @@ class TForm1 : public toolkit::TForm {
 
  private:
   QScrollArea* scrollBox_;
-  vesmor::DuplicateRemoval removal_;
+  vesmor::DeletionJournal journal_;
+  vesmor::DuplicateRemoval removal_{journal_};
   std::unique_ptr<vesmor::WindowPassOperations> passOperations_;
 };
 

@@ -72,7 +72,7 @@ void WindowPassOperations::showReferenceView() noexcept {
   ViewContent content = referenceWanted_.content;
   if (content == ViewContent::kFile) {
     try {
-      referenceView_.setText(toolkit::readWholeFile(referenceWanted_.file));
+      referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.file));
       return;
     } catch (...) {
       // The pass reports the files it cannot load itself; the view only

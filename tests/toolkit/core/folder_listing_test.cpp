@@ -26,12 +26,13 @@ TEST(FolderListing, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
   fs::create_symlink("b.txt", folder.path() / "link.txt");
   fs::create_symlink("nowhere", folder.path() / "dangling.txt");
 
-  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.txt"),
+  EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.txt"),
             (Names{"A.TXT", "b.txt", "link.txt", "ro.txt"}));
-  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.*"),
+  EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.*"),
             (Names{"A.TXT", "b.txt", "c.log", "link.txt", "ro.txt"}));
-  EXPECT_EQ(toolkit::listMatchingFiles(folder.path(), "*.log;b*"), (Names{"b.txt", "c.log"}));
-  EXPECT_TRUE(toolkit::listMatchingFiles(folder.path(), "*.none").empty());
+  EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.log;b*"),
+            (Names{"b.txt", "c.log"}));
+  EXPECT_TRUE(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.none").empty());
 }
 
 TEST(FolderListing, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
@@ -101,7 +102,7 @@ TEST(FolderListing, KeepsNamesThatAreNotUtf8AsBytes) {
   const std::string latin2Name = "\xb1la.txt";  // not valid UTF-8
   folder.write(latin2Name, "x");
   folder.write("zeta.txt", "y");
-  const auto names = toolkit::readFileList(folder.path(), "*.txt");
+  const auto names = toolkit::readFileList(folder.path(), "*.txt").names;
   ASSERT_EQ(names.size(), 2u);
   EXPECT_NE(std::find(names.begin(), names.end(), latin2Name), names.end());
   EXPECT_EQ(fs::current_path(), fs::canonical(folder.path()));

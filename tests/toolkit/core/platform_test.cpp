@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "testing/core/temp_folder.h"
+#include "toolkit/core/folder.h"
 
 namespace fs = std::filesystem;
 namespace platform = toolkit::platform;
@@ -34,11 +35,12 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// Tests that work with bare names enter their folder, as the programs do.
+// Tests that work with bare names look them up in their folder, held open
+// as the programs hold the listed one.
 class PlatformInFolder : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(platform::enterFolder(folder_.path()), 0); }
   TempFolder folder_;
+  toolkit::Folder held_{folder_.path()};
 };
 
 }  // namespace
@@ -70,7 +72,18 @@ TEST(PlatformNames, HiddenByNameOnlyWherePosixSaysSo) {
   EXPECT_EQ(platform::isHiddenName(".profile"), !platform::kWindows);
   EXPECT_FALSE(platform::isHiddenName("profile"));
   TempFolder folder;
-  EXPECT_FALSE(platform::isMarkedHidden(folder.write("plain.txt", "x")));
+  folder.write("plain.txt", "x");
+  fs::create_directory(folder.path() / "sub");
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), 0);
+  ASSERT_EQ(entries.size(), 2u);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  EXPECT_EQ(entries[0].name, "plain.txt");
+  EXPECT_EQ(entries[0].kind, platform::FolderEntry::Kind::kFile);
+  EXPECT_FALSE(entries[0].markedHidden);
+  EXPECT_EQ(entries[1].name, "sub");
+  EXPECT_EQ(entries[1].kind, platform::FolderEntry::Kind::kFolder);
 }
 
 TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
@@ -78,6 +91,7 @@ TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
 }
 
 TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
+  ASSERT_EQ(platform::enterFolder(folder_.path()), 0);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
   EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
@@ -88,33 +102,33 @@ TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
   folder_.write("pre-b", "");
   folder_.write("other-pre", "");
   fs::create_directory(folder_.path() / "pre-folder");
-  auto names = platform::namesStartingWith("pre-");
+  auto names = platform::namesStartingWith(held_, "pre-");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"pre-a.txt", "pre-b", "pre-folder"}));
-  EXPECT_TRUE(platform::namesStartingWith("none-").empty());
+  EXPECT_TRUE(platform::namesStartingWith(held_, "none-").empty());
 }
 
 TEST_F(PlatformInFolder, RenamesWithoutEverReplacing) {
   folder_.write("from.txt", "moved");
   folder_.write("taken.txt", "kept");
-  EXPECT_EQ(platform::renameNoReplace("from.txt", "taken.txt"), EEXIST);
-  EXPECT_EQ(contentOf("from.txt"), "moved");
-  EXPECT_EQ(contentOf("taken.txt"), "kept");
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt"), EEXIST);
+  EXPECT_EQ(contentOf(folder_.path() / "from.txt"), "moved");
+  EXPECT_EQ(contentOf(folder_.path() / "taken.txt"), "kept");
 
-  EXPECT_EQ(platform::renameNoReplace("from.txt", "free.txt"), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), 0);
   EXPECT_FALSE(folder_.exists("from.txt"));
-  EXPECT_EQ(contentOf("free.txt"), "moved");
-  EXPECT_EQ(platform::renameNoReplace("from.txt", "again.txt"), ENOENT);
+  EXPECT_EQ(contentOf(folder_.path() / "free.txt"), "moved");
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt"), ENOENT);
 }
 
 TEST_F(PlatformInFolder, RemovesFilesAndSaysWhenThereIsNone) {
   folder_.write("gone.txt", "x");
-  EXPECT_EQ(platform::removeFile("gone.txt"), 0);
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), 0);
   EXPECT_FALSE(folder_.exists("gone.txt"));
-  EXPECT_EQ(platform::removeFile("gone.txt"), ENOENT);
-  EXPECT_FALSE(platform::linkTarget("gone.txt").has_value());
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), ENOENT);
+  EXPECT_FALSE(platform::linkTarget(held_, "gone.txt").has_value());
   folder_.write("plain.txt", "x");
-  EXPECT_FALSE(platform::linkTarget("plain.txt").has_value());
+  EXPECT_FALSE(platform::linkTarget(held_, "plain.txt").has_value());
 }
 
 // A name's bytes as the platform gives them are the name that its calls take,
@@ -125,27 +139,27 @@ TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
   const std::string bytes =
       "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 ja\xc5\xba\xc5\x84.txt";
   EXPECT_EQ(platform::nameBytes(folder_.path() / created), bytes);
-  EXPECT_EQ(platform::namesStartingWith("za"), std::vector<std::string>{bytes});
+  EXPECT_EQ(platform::namesStartingWith(held_, "za"), std::vector<std::string>{bytes});
 
   toolkit::FileStatus status;
-  ASSERT_TRUE(platform::statusOfName(bytes, false, status));
+  ASSERT_TRUE(platform::statusOfName(held_, bytes, false, status));
   EXPECT_EQ(status.size, 5u);
   int errorNumber = -1;
-  const int fd = platform::openForReading(bytes, false, errorNumber);
+  const int fd = platform::openForReading(held_, bytes, false, errorNumber);
   ASSERT_GE(fd, 0) << errorNumber;
   platform::closeDescriptor(fd);
 
   const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
-  EXPECT_EQ(platform::renameNoReplace(bytes, moved), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), 0);
   EXPECT_TRUE(fs::exists(folder_.path() / fs::path(u8"\u017c\u00f3\u0142w.txt")));
-  EXPECT_EQ(platform::removeFile(moved), 0);
+  EXPECT_EQ(platform::removeFile(held_, moved), 0);
   EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   folder_.write("text.txt", "0123456789");
   int errorNumber = -1;
-  const int fd = platform::openForReading("text.txt", true, errorNumber);
+  const int fd = platform::openForReading(held_, "text.txt", true, errorNumber);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(errorNumber, 0);
   char buffer[16] = {};
@@ -164,7 +178,7 @@ TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   EXPECT_FALSE(platform::isLinkStatus(status));
   platform::closeDescriptor(fd);
 
-  EXPECT_EQ(platform::openForReading("missing.txt", true, errorNumber), -1);
+  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, errorNumber), -1);
   EXPECT_EQ(errorNumber, ENOENT);
 }
 
@@ -173,10 +187,10 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   folder_.write("b.txt", "same");
   fs::create_directory(folder_.path() / "folder");
   toolkit::FileStatus a, aAgain, b, folder;
-  ASSERT_TRUE(platform::statusOfName("a.txt", false, a));
-  ASSERT_TRUE(platform::statusOfName("a.txt", true, aAgain));
-  ASSERT_TRUE(platform::statusOfName("b.txt", false, b));
-  ASSERT_TRUE(platform::statusOfName("folder", false, folder));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, a));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", true, aAgain));
+  ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, b));
+  ASSERT_TRUE(platform::statusOfName(held_, "folder", false, folder));
   EXPECT_EQ(a, aAgain);
   EXPECT_TRUE(a.sameFileAs(aAgain));
   EXPECT_FALSE(a.sameFileAs(b));
@@ -184,7 +198,7 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_FALSE(platform::isFolder(a));
 
   int errorNumber = 0;
-  const int fd = platform::openForReading("a.txt", false, errorNumber);
+  const int fd = platform::openForReading(held_, "a.txt", false, errorNumber);
   ASSERT_GE(fd, 0);
   toolkit::FileStatus opened;
   ASSERT_TRUE(platform::statusOfDescriptor(fd, opened));
@@ -199,8 +213,8 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_LT(std::abs(now - a.modifiedNs), kMinute) << now << " " << a.modifiedNs;
 
   toolkit::FileStatus none;
-  EXPECT_FALSE(platform::statusOfName("missing.txt", false, none));
-  EXPECT_FALSE(platform::statusOfName("missing.txt", true, none));
+  EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", false, none));
+  EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", true, none));
 }
 
 TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
@@ -208,10 +222,10 @@ TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   folder_.write("ro.txt", "x");
   folder_.makeReadOnly("ro.txt");
   toolkit::FileStatus rw, ro;
-  ASSERT_TRUE(platform::statusOfName("rw.txt", false, rw));
-  ASSERT_TRUE(platform::statusOfName("ro.txt", false, ro));
-  EXPECT_FALSE(platform::isReadOnly("rw.txt", rw));
-  EXPECT_TRUE(platform::isReadOnly("ro.txt", ro));
+  ASSERT_TRUE(platform::statusOfName(held_, "rw.txt", false, rw));
+  ASSERT_TRUE(platform::statusOfName(held_, "ro.txt", false, ro));
+  EXPECT_FALSE(platform::isReadOnly(held_, "rw.txt", rw));
+  EXPECT_TRUE(platform::isReadOnly(held_, "ro.txt", ro));
 }
 
 class PlatformReplaceFile : public testing::Test {

@@ -52,18 +52,18 @@ TEST(ReadWholeFile, AnythingButARegularFileFailsWithoutWaiting) {
       {"folder.txt", "Is a directory"},
       {"/dev/null", "Operation not supported"},
   };
+  const toolkit::Folder held(folder.path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_TRUE(fifo.returnsUnaided([&] {
       try {
-        toolkit::readWholeFile(c.name);
+        toolkit::readWholeFile(held, c.name);
       } catch (const toolkit::Error& e) {
         error = e.what();
       }
     }));
-    EXPECT_EQ(error, "Cannot open file \"" + toolkit::fullPathForMessages(c.name) + "\". " +
-                         c.description);
+    EXPECT_EQ(error, "Cannot open file \"" + held.fullPath(c.name) + "\". " + c.description);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(WholeFile, ReadsToTheEndWhateverTheSizeWasWhenOpened) {
     SCOPED_TRACE(later.size());
     folder.write("x.txt", std::string(1000, 'a'));
     toolkit::WholeFile file;
-    ASSERT_FALSE(file.open("x.txt"));
+    ASSERT_FALSE(file.open(toolkit::Folder(folder.path()), "x.txt"));
     EXPECT_EQ(file.status().size, 1000u);
     folder.write("x.txt", later);  // the same file, truncated and written again
     struct : toolkit::ReadBuffer {

@@ -35,13 +35,14 @@ class DriveComboBoxTest : public ::testing::Test {
   EventLog log;
 };
 
+// Brackets frame a label only: a volume without one is its folder alone.
 TEST_F(DriveComboBoxTest, ShowsEachVolumeWithItsLabelInLowerCase) {
   TDriveComboBox drives;
   drives.setVolumes({{"/", "Root FS"}, {"/media/usb", "MY DISK"}, {"/mnt/x", ""}});
   ASSERT_EQ(drives.count(), 3);
   EXPECT_EQ(drives.itemText(0), "/ [root fs]");
   EXPECT_EQ(drives.itemText(1), "/media/usb [my disk]");
-  EXPECT_EQ(drives.itemText(2), "/mnt/x []");
+  EXPECT_EQ(drives.itemText(2), "/mnt/x");
 }
 
 TEST_F(DriveComboBoxTest, StartsOnTheVolumeOfTheCurrentDirectory) {
@@ -95,6 +96,7 @@ class DriveChainTest : public DriveComboBoxTest {
     all.push_back({missing, "pusty"});
     drives.setVolumes(all);
     folders.setVolumes(all);
+    files.readIfNeverRead();
     EXPECT_EQ(files.count(), 1);
 
     drives.onChange = [this](QObject*) {

@@ -42,7 +42,7 @@ class FileListBoxTest : public ::testing::Test {
   void readFolder(const std::string& mask = "*.txt") {
     files.setDirectory(folder.path());
     files.setMask(mask);
-    files.update();
+    files.reread();
     log.take();
   }
 
@@ -52,16 +52,20 @@ class FileListBoxTest : public ::testing::Test {
   EventLog log;
 };
 
-TEST_F(FileListBoxTest, IsFirstReadWhenItsEntriesAreAskedFor) {
+// Asking for the entries reads nothing: the first reading is asked for.
+TEST_F(FileListBoxTest, IsFirstReadOnlyWhenAskedTo) {
   files.setDirectory(folder.path());
   files.setMask("*.txt");
+  EXPECT_EQ(files.count(), 0);
   EXPECT_TRUE(log.calls.empty());
   EXPECT_EQ(fs::current_path(), elsewhere.path());
 
+  files.readIfNeverRead();
   EXPECT_EQ(files.count(), 3);
   EXPECT_EQ(log.take(), Names{"change"});
   EXPECT_EQ(fs::current_path(), folder.path());
   EXPECT_EQ(files.items(), (Names{"A.txt", "b.txt", "c.txt"}));
+  files.readIfNeverRead();
   EXPECT_EQ(files.count(), 3);
   EXPECT_TRUE(log.calls.empty());
 }
@@ -100,11 +104,11 @@ TEST_F(FileListBoxTest, FolderAndMaskReReadOnlyWhenChanged) {
   EXPECT_EQ(log.take(), Names{"change"});
 }
 
-TEST_F(FileListBoxTest, UpdateReadsTheFolderAgain) {
+TEST_F(FileListBoxTest, RereadReadsTheFolderAgain) {
   readFolder();
   folder.write("d.txt", "d");
   fs::remove(folder.path() / "A.txt");
-  files.update();
+  files.reread();
   EXPECT_EQ(files.items(), (Names{"b.txt", "c.txt", "d.txt"}));
   EXPECT_EQ(log.take(), Names{"change"});
 }
@@ -123,7 +127,7 @@ TEST_F(FileListBoxTest, AFailedReadingKeepsEntriesFolderMaskAndCurrentDirectory)
   fs::current_path(elsewhere.path());
   fs::rename(folder.path(), elsewhere.path() / "moved");
   EXPECT_THROW(files.setMask("*.*"), toolkit::Error);
-  EXPECT_THROW(files.update(), toolkit::Error);
+  EXPECT_THROW(files.reread(), toolkit::Error);
   EXPECT_EQ(files.mask(), "*.txt");
   EXPECT_EQ(files.items(), (Names{"A.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(fs::current_path(), elsewhere.path());
@@ -176,7 +180,7 @@ TEST_F(FileListBoxTest, UserSelectionRaisesClickThenChangeWhenThePositionMoved) 
   QTest::keyClick(&files, Qt::Key_Down);  // already on the last entry
   EXPECT_TRUE(log.calls.empty());
 
-  files.update();  // forgets the selection and the position
+  files.reread();  // forgets the selection and the position
   EXPECT_EQ(files.fileName(), "");
   clickRow(files, 2);
   EXPECT_EQ(log.take(), (Names{"change", "click", "change"}));
@@ -227,7 +231,7 @@ TEST_F(FileListBoxTest, LongNamesAreCutAtTheEdgeWhicheverNameComesFirst) {
     names.write(longName + "2.txt", "x");
     files.setDirectory(names.path());
     files.setMask("*.txt");
-    files.update();
+    files.reread();
     files.show();
     EXPECT_EQ(files.horizontalScrollBar()->maximum(), 0);
     for (int row = 0; row < files.count(); ++row) {

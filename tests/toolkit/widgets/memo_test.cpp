@@ -24,7 +24,7 @@ TEST(TMemo, EveryKindOfLineBreakBreaksALineAndBytesShowAsDisplayText) {
   TMemo memo;
   memo.setText("a\r\nb\rc\nd\n\re\xb9");
   EXPECT_EQ(linesOf(memo), (QStringList{"a", "b", "c", "d", "", QString::fromUtf8("e\xc4\x85")}));
-  memo.setLines({"x", "", "z\xc4\x85"});
+  memo.setText("x\n\nz\xc4\x85");
   EXPECT_EQ(linesOf(memo), (QStringList{"x", "", QString::fromUtf8("z\xc4\x85")}));
   memo.clear();
   EXPECT_EQ(memo.toPlainText(), "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testing/vesmor/pass_recorder.h"
+#include "testing/vesmor/scratch_journal.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
 #include "vesmor/core/duplicate_removal.h"
@@ -19,8 +20,9 @@ struct Button1Click {
 };
 
 inline Button1Click clickButton1(vesmor::PassRecorder& ops,
-                                 vesmor::FolderCalls& calls = vesmor::systemFolderCalls()) {
-  vesmor::DuplicateRemoval removal(calls);
+                                 vesmor::FolderCalls& calls = vesmor::systemFolderCalls(),
+                                 vesmor::DeletionJournal& journal = vesmor::scratchJournal()) {
+  vesmor::DuplicateRemoval removal(journal, calls);
   Button1Click click;
   const auto deletedSince = [&ops](std::size_t first) {
     const auto& deleted = ops.deletedNames();
@@ -29,10 +31,10 @@ inline Button1Click clickButton1(vesmor::PassRecorder& ops,
   };
   bool firstPassDone = false;
   try {
-    removal.runFirstPass(ops);
+    removal.runFirstPass(ops.folder(), ops);
     click.deletedByFirstPass = ops.deletedNames();
     firstPassDone = true;
-    removal.runLaterPasses(ops);
+    removal.runLaterPasses(ops.folder(), ops);
   } catch (const toolkit::Error& error) {
     click.error = error.what();
   }

@@ -13,6 +13,7 @@
 
 #include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
+#include "tests/vesmor/core/random_folder.h"
 #include "toolkit/core/gauge_model.h"
 #include "toolkit/core/whole_file.h"
 
@@ -67,7 +68,7 @@ void modelPass(Names& list, toolkit::GaugeModel& gauge, ModelRecord& record) {
         if (!modelReadOnly(list[candidate]) && ::unlink(list[candidate].c_str()) == 0) {
           record.deleted.push_back(list[candidate]);
         }
-        list = toolkit::readFileList(".", "*.txt");
+        list = toolkit::readFileList(".", "*.txt").names;
         gauge.setMaxValue(static_cast<int>(list.size()));
         last = static_cast<int>(list.size()) - 1;
       }
@@ -80,63 +81,12 @@ void modelPass(Names& list, toolkit::GaugeModel& gauge, ModelRecord& record) {
   record.progress.push_back(gauge.progress());
 }
 
-// A few texts per folder, each file holding one of them with line breaks of
-// random kinds, with or without a final one; now and then an extra final
-// break makes a text of its own.
-class RandomTexts {
- public:
-  explicit RandomTexts(std::mt19937& random) : random_(random) {
-    static const char* const lines[] = {"", "a", "b", "ab", "A", "a "};
-    for (int texts = pick(4) + 1; texts > 0; --texts) {
-      palette_.emplace_back();
-      for (int count = pick(4); count > 0; --count) palette_.back().push_back(lines[pick(6)]);
-    }
-  }
-
-  std::string next() {
-    static const char* const breaks[] = {"\n", "\r\n", "\r"};
-    const auto& lines = palette_[pick(static_cast<int>(palette_.size()))];
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) text += breaks[pick(3)];
-      text += lines[i];
-    }
-    if (!lines.empty() && pick(2) == 0) text += breaks[pick(3)];
-    if (pick(8) == 0) text += breaks[pick(3)];
-    return text;
-  }
-
- private:
-  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-
-  std::mt19937& random_;
-  std::vector<std::vector<std::string>> palette_;
-};
-
 template <typename T>
 std::vector<T> prefixOf(const std::vector<T>& all, std::size_t size) {
   return std::vector<T>(all.begin(), all.begin() + std::min(size, all.size()));
 }
 
 }  // namespace
-
-// One random folder: its files' texts and which of them are read-only.
-struct RandomFolder {
-  std::map<std::string, std::string> texts;
-  std::set<std::string> readOnly;
-};
-
-RandomFolder drawFolder(std::mt19937& random) {
-  RandomFolder folder;
-  RandomTexts randomTexts(random);
-  const int count = std::uniform_int_distribution<int>(0, 20)(random);
-  for (int i = 0; i < count; ++i) {
-    const std::string name = std::string(1, char('a' + i)) + ".txt";
-    folder.texts[name] = randomTexts.next();
-    if (std::uniform_int_distribution<int>(0, 3)(random) == 0) folder.readOnly.insert(name);
-  }
-  return folder;
-}
 
 // The rounds run in blocks that ctest spreads over its workers (two cores
 // here and in CI). Every block draws the folders of the rounds before it
@@ -167,7 +117,7 @@ TEST_P(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
       }
     }
 
-    Names modelList = toolkit::readFileList(model.path(), "*.txt");
+    Names modelList = toolkit::readFileList(model.path(), "*.txt").names;
     toolkit::GaugeModel gauge;
     gauge.setMaxValue(static_cast<int>(modelList.size()));
     ModelRecord expected;
@@ -204,7 +154,7 @@ TEST_P(DuplicateRemovalModel, RandomFoldersMatchAPlainModelOfThePasses) {
         EXPECT_TRUE(readOnly.count(name)) << name << " is a writable duplicate";
       }
     }
-    EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(ours.path(), "*.txt"));
+    EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(ours.path(), "*.txt").names);
   }
   // Folders that need a third pass are rare; the seed must still give some
   // in every block.

@@ -33,13 +33,13 @@ std::string cannotOpen(const TempFolder& folder, const std::string& name) {
 
 // Writes the files, reads the list as the window does, then takes away the
 // files that are to be gone.
-Names prepare(const TempFolder& folder, const std::vector<ListedFile>& files,
-              std::string_view mask = "*.txt") {
+toolkit::FileList prepare(const TempFolder& folder, const std::vector<ListedFile>& files,
+                          std::string_view mask = "*.txt") {
   for (const auto& file : files) {
     folder.write(file.name, file.text.value_or(""));
     if (file.readOnly) folder.makeReadOnly(file.name);
   }
-  Names list = toolkit::readFileList(folder.path(), mask);
+  toolkit::FileList list = toolkit::readFileList(folder.path(), mask);
   for (const auto& file : files) {
     if (!file.text) fs::remove(folder.path() / file.name);
   }
@@ -182,7 +182,7 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
     }
     if (c.failsOn.empty()) {
       // Dropping deleted entries gave the list a re-reading would give.
-      EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(folder.path(), c.mask));
+      EXPECT_EQ(ops.remainingNames(), toolkit::readFileList(folder.path(), c.mask).names);
       EXPECT_EQ(ops.gauge().maxValue(), ops.fileCount());
       EXPECT_EQ(ops.gauge().progress(), ops.gauge().maxValue());
       EXPECT_EQ(ops.referenceFile(), c.files.empty() ? "preview.txt" : "");
@@ -197,8 +197,8 @@ namespace {
 // program might while the passes run.
 class ActingOnLabel3 : public vesmor::PassRecorder {
  public:
-  ActingOnLabel3(Names names, std::string caption, std::function<void()> action)
-      : PassRecorder(std::move(names)), caption_(std::move(caption)), action_(std::move(action)) {}
+  ActingOnLabel3(toolkit::FileList list, std::string caption, std::function<void()> action)
+      : PassRecorder(std::move(list)), caption_(std::move(caption)), action_(std::move(action)) {}
 
   void setReferenceCaption(const std::string& caption) override {
     PassRecorder::setReferenceCaption(caption);
@@ -318,17 +318,43 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
   folder.write("c.txt", kTextA);
   ActingOnLabel3 ops(toolkit::readFileList(folder.path(), "*.txt"), "Nr : 2 - b.txt",
                      [&] { folder.write("c.txt", kTextA + "!"); });
-  vesmor::DuplicateRemoval removal;
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
 
-  removal.runFirstPass(ops);
+  removal.runFirstPass(ops.folder(), ops);
   EXPECT_TRUE(ops.deletedNames().empty());
   EXPECT_EQ(toolkit::readWholeFile("c.txt"), kTextA + "!");
 
   folder.write("a.txt", kTextA + "!");
-  removal.runLaterPasses(ops);
+  removal.runLaterPasses(ops.folder(), ops);
   EXPECT_EQ(ops.deletedNames(), Names{"c.txt"});
   EXPECT_TRUE(folder.exists("a.txt"));
   EXPECT_TRUE(folder.exists("b.txt"));
+}
+
+// The pass works in the folder it was given: another folder becoming the
+// current directory meanwhile, with files of the same names and texts, is
+// neither read nor touched.
+TEST(DuplicateRemoval, WorksInTheListedFolderWhateverTheCurrentDirectory) {
+  TempFolder folder, elsewhere;
+  for (const TempFolder* each : {&folder, &elsewhere}) {
+    each->write("a.txt", kTextA);
+    each->write("b.txt", kTextA);
+    each->write("c.txt", kTextB);
+  }
+  elsewhere.write("d.txt", kTextA);
+  ActingOnLabel3 ops(toolkit::readFileList(folder.path(), "*.txt"), "Nr : 1 - a.txt",
+                     [&] { fs::current_path(elsewhere.path()); });
+  fs::remove(folder.path() / "c.txt");  // only the other folder still has it
+
+  const Button1Click click = clickButton1(ops);
+
+  EXPECT_EQ(click.error, cannotOpen(folder, "c.txt"));
+  EXPECT_EQ(ops.deletedNames(), Names{"b.txt"});
+  EXPECT_TRUE(folder.exists("a.txt"));
+  EXPECT_FALSE(folder.exists("b.txt"));
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+    EXPECT_TRUE(elsewhere.exists(name)) << name;
+  }
 }
 
 // A name that leads to the reference file's own data is never deleted: the
@@ -430,6 +456,16 @@ TEST(DuplicateRemoval, SymbolicLinks) {
        {{"c.txt", "z.txt"}, {"d.txt", "c.txt"}},
        {"d.txt", "a.txt"},
        {"c.txt", "z.txt"}},
+      {"the file at the end of a chain through a link not listed stays while the chain is listed",
+       {{"a.txt", kTextA}, {"b.txt", kTextA}},
+       {{"z.txt", ".mid"}, {".mid", "b.txt"}},
+       {"z.txt", "a.txt"},
+       {".mid", "b.txt"}},
+      {"each link of a chain counts from its own folder",
+       {{"a.txt", kTextA}, {"b.txt", kTextA}},
+       {{"z.txt", "../other/mid"}, {"../other/mid", "next"}, {"../other/next", "../here/b.txt"}},
+       {"z.txt", "a.txt"},
+       {"b.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

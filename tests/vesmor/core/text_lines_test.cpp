@@ -8,6 +8,24 @@
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
+namespace {
+
+// The lines of a text as the canonical form holds them, without their breaks;
+// a file that is no text is cut at its LF bytes only.
+std::vector<std::string> textLines(std::string_view bytes) {
+  const std::string text = vesmor::canonicalText(bytes);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    // Only other content than text may lack a last break.
+    const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+    lines.emplace_back(text, start, lineEnd - start);
+    start = lineEnd + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
 TEST(TextLines, SplitsAtEveryKindOfBreakAndLeavesOutALastEmptyLine) {
   const std::vector<std::pair<std::string, Lines>> cases = {
       {"", {}},
@@ -24,7 +42,7 @@ TEST(TextLines, SplitsAtEveryKindOfBreakAndLeavesOutALastEmptyLine) {
       {"A\0\r\nB\rC"s, {"A\0\r"s, "B\rC"}},
   };
   for (const auto& [bytes, lines] : cases) {
-    EXPECT_EQ(vesmor::textLines(bytes), lines) << testing::PrintToString(bytes);
+    EXPECT_EQ(textLines(bytes), lines) << testing::PrintToString(bytes);
   }
 }
 
@@ -69,7 +87,7 @@ TEST(TextLines, ComparisonOfTwoFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EQ(vesmor::sameText(c.a, c.b), c.same);
+    EXPECT_EQ(vesmor::canonicalText(c.a) == vesmor::canonicalText(c.b), c.same);
 
     TempFolder folder;
     folder.write("a.txt", c.a);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,7 +24,11 @@
 #include <thread>
 
 #include "testing/core/temp_folder.h"
+#include "testing/vesmor/writers_in_place.h"
 #include "tests/vesmor/core/button1_click.h"
+#include "tests/vesmor/core/coarse_clock_folder.h"
+#include "tests/vesmor/core/folder_actions.h"
+#include "vesmor/core/leftover_restore.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -33,65 +38,6 @@ namespace {
 
 const std::string kText = "Ala ma kota\r\nkot ma Ale\r\n";
 const std::string kOther = "Ola ma psa\r\npies ma Ole\r\n";  // as long as kText
-
-// The system's calls, after whatever a test does first. A test's action may
-// return an error number for the call to fail with instead.
-class ActingFolderCalls : public vesmor::FolderCalls {
- public:
-  std::function<int(const std::string& from, const std::string& to)> onRename;
-  std::function<void(const std::string& from, const std::string& to)> afterRename;
-  std::function<int(const std::string& name)> onRemove;
-
-  int renameNoReplace(const std::string& from, const std::string& to) override {
-    if (onRename) {
-      if (const int error = onRename(from, to)) return error;
-    }
-    const int error = FolderCalls::renameNoReplace(from, to);
-    if (error == 0 && afterRename) afterRename(from, to);
-    return error;
-  }
-  int remove(const std::string& name) override {
-    if (onRemove) {
-      if (const int error = onRemove(name)) return error;
-    }
-    return FolderCalls::remove(name);
-  }
-};
-
-bool isPrivate(const std::string& name) { return name.rfind(".vesmor-", 0) == 0; }
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of the folder (hidden ones too); a visible name that a file set
-// aside took because its own was taken is shown as "vesmor-#-#-<name>".
-Contents contentsOf(const fs::path& folder) {
-  static const std::regex setAside("^(\\.?vesmor)-[0-9]+-[0-9]+([-~])");
-  Contents contents;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name =
-        std::regex_replace(entry.path().filename().string(), setAside, "$1-#-#$2",
-                           std::regex_constants::format_first_only);
-    contents[name] = readAll(entry.path());
-  }
-  return contents;
-}
-
-// Writes a fresh file and renames it over the name, as editors and sync
-// clients save.
-void replaceFile(const TempFolder& folder, const std::string& name, const std::string& bytes) {
-  folder.write(".fresh", bytes);
-  fs::rename(folder.path() / ".fresh", folder.path() / name);
-}
-
-// Writes into the file itself: same file, new bytes.
-void writeInPlace(const TempFolder& folder, const std::string& name, const std::string& bytes) {
-  std::fstream out(folder.path() / name, std::ios::binary | std::ios::in | std::ios::out);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 }  // namespace
 
@@ -175,6 +121,91 @@ TEST(VerifiedDeletion, FilesReplacedBetweenComparisonAndDeletion) {
     EXPECT_EQ(ops.deletedNames(), c.deleted);
     EXPECT_EQ(contentsOf(folder.path()), c.after);
   }
+}
+
+namespace {
+
+// Another program writes into the candidate or the kept file in place while
+// the candidate is being deleted, keeping its size and perhaps putting its old
+// write time back (on a file system whose clock steps by seconds the times
+// stay as they were anyway): before the candidate is set aside, or once it is
+// (through a descriptor opened before, under its private name). Whatever the
+// step, the texts decide: nothing is deleted and the new text stays.
+void writeInPlaceAtEveryStep(const fs::path& base) {
+  enum class Step { kBeforeSetAside, kOnceSetAside };
+  struct Case {
+    bool candidate;
+    Step step;
+    bool restoresTime;
+  };
+  std::vector<Case> cases;
+  for (const bool candidate : {true, false}) {
+    for (const Step step : {Step::kBeforeSetAside, Step::kOnceSetAside}) {
+      for (const bool restoresTime : {false, true})
+        cases.push_back({candidate, step, restoresTime});
+    }
+  }
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.candidate ? "candidate" : "kept file") +
+                 (c.step == Step::kBeforeSetAside ? " written before it is set aside"
+                                                  : " written once it is set aside") +
+                 (c.restoresTime ? ", its write time put back" : ""));
+    const fs::path folder = base / ("case " + std::to_string(number++));
+    fs::create_directory(folder);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    write("a.txt", kText);
+    write("b.txt", kText);
+    const auto writeNow = [&](const std::string& privateName) {
+      const fs::path file = folder / (c.candidate ? privateName : "a.txt");
+      struct stat before {};
+      ::stat(file.c_str(), &before);
+      std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << kOther;
+      if (!c.restoresTime) return;
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    };
+    ActingFolderCalls calls;
+    bool written = false;
+    calls.onRename = [&](const std::string& from, const std::string& to) {
+      if (c.step == Step::kBeforeSetAside && from == "b.txt" && isPrivate(to) && !written) {
+        written = true;
+        writeNow("b.txt");
+      }
+      return 0;
+    };
+    calls.afterRename = [&](const std::string& from, const std::string& to) {
+      if (c.step == Step::kOnceSetAside && from == "b.txt" && isPrivate(to) && !written) {
+        written = true;
+        writeNow(to);
+      }
+    };
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+
+    const Button1Click click = clickButton1(ops, calls);
+
+    EXPECT_TRUE(written);
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{});
+    EXPECT_EQ(contentsOf(folder), (Contents{{"a.txt", c.candidate ? kText : kOther},
+                                            {"b.txt", c.candidate ? kOther : kText}}));
+  }
+}
+
+}  // namespace
+
+TEST(VerifiedDeletion, WritesInPlaceThatKeepSizeAndTimesAtEveryStep) {
+  const TempFolder folder;
+  writeInPlaceAtEveryStep(folder.path());
+}
+
+TEST(VerifiedDeletion, WritesInPlaceWhereFileTimesStepBySeconds) {
+  std::string whyNot;
+  const auto coarse = CoarseClockFolder::make(whyNot);
+  if (!coarse) GTEST_SKIP() << whyNot;
+  writeInPlaceAtEveryStep(coarse->folder().path());
 }
 
 // Another program keeps saving files over candidates while clicks run, by
@@ -268,6 +299,94 @@ TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
   EXPECT_GT(deletions, 0u) << "the clicks deleted nothing in " << clicks << " clicks";
 }
 
+// A copy that another program has open for writing is in use: it could
+// write into it after the last look, so it stays, as a read-only one does
+// (and its copy goes in its turn). One open for reading goes.
+TEST(VerifiedDeletion, ACopyOpenForWritingElsewhereStays) {
+  {
+    const TempFolder probe;
+    probe.write("x", "x");
+    const int fd = ::open((probe.path() / "x").c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = toolkit::platform::keepWritersOut(fd);
+    ::close(fd);
+    if (error != 0) GTEST_SKIP() << "this system cannot keep writers out: " << std::strerror(error);
+  }
+  for (const int mode : {O_WRONLY, O_RDONLY}) {
+    SCOPED_TRACE(mode == O_WRONLY ? "open for writing" : "open for reading");
+    TempFolder folder;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    const int elsewhere = ::open((folder.path() / "b.txt").c_str(), mode | O_CLOEXEC);
+    ASSERT_GE(elsewhere, 0);
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+
+    const Button1Click click = clickButton1(ops);
+    ::close(elsewhere);
+
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{mode == O_WRONLY ? "a.txt" : "b.txt"});
+    EXPECT_EQ(contentsOf(folder.path()), (Contents{{mode == O_WRONLY ? "b.txt" : "a.txt", kText}}));
+  }
+}
+
+namespace {
+
+// Clicks run again and again while other programs write into candidates in
+// place (see WritersInPlace). Each file is read as it is freed: a candidate
+// may only go while it holds its kept file's text (which is never written),
+// and no text the writers leave in a file may be lost.
+void clickWhileWritersWriteInPlace(const fs::path& folder, bool restoreTimes) {
+  constexpr auto kAttack = std::chrono::milliseconds(1500);
+  static const std::regex privateName("^\\.vesmor-[0-9]+-[0-9]+-(.*)$");
+  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+  ActingFolderCalls calls;
+  std::mutex mutex;
+  std::vector<std::string> freedWrongly;
+  calls.onRemove = [&](const std::string& name) {
+    std::smatch original;
+    const std::string bytes = readAll(folder / name);
+    if (std::regex_match(name, original, privateName) &&
+        !vesmor::WritersInPlace::mayDelete(original[1], bytes)) {
+      const std::lock_guard lock(mutex);
+      freedWrongly.push_back(original[1].str() + " holding " + bytes);
+    }
+    return 0;
+  };
+  std::size_t deletions = 0;
+  int clicks = 0;
+  for (const auto end = std::chrono::steady_clock::now() + kAttack;
+       std::chrono::steady_clock::now() < end; ++clicks) {
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+    clickButton1(ops, calls);  // a listed file may vanish under it: that error is no loss
+    deletions += ops.deletedNames().size();
+  }
+  writers.stop();
+  vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
+  EXPECT_EQ(clickButton1(ops, calls).error, "");
+  EXPECT_EQ(freedWrongly, std::vector<std::string>{});
+  for (const auto& [name, bytes] : contentsOf(folder)) EXPECT_FALSE(isPrivate(name)) << name;
+  EXPECT_EQ(writers.lostTexts(), std::vector<std::string>{});
+  EXPECT_GT(deletions, 0u) << clicks << " clicks deleted nothing";
+  EXPECT_GT(writers.writes(), 0);
+}
+
+}  // namespace
+
+TEST(VerifiedDeletion, NoTextLostWhileOtherProgramsWriteInPlace) {
+  for (const bool restoreTimes : {false, true}) {
+    SCOPED_TRACE(restoreTimes ? "times put back" : "times as the writes leave them");
+    const TempFolder folder;
+    clickWhileWritersWriteInPlace(folder.path(), restoreTimes);
+  }
+}
+
+TEST(VerifiedDeletion, NoTextLostWhileOtherProgramsWriteInPlaceWhereTimesStepBySeconds) {
+  std::string whyNot;
+  const auto coarse = CoarseClockFolder::make(whyNot);
+  if (!coarse) GTEST_SKIP() << whyNot;
+  clickWhileWritersWriteInPlace(coarse->folder().path(), false);
+}
+
 // A deletion that the system refuses ends the pass with the default error
 // report's text; the file stays under its name.
 TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
@@ -312,53 +431,61 @@ TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
   }
 }
 
-namespace {
-
-// A process number that no running process has.
-long endedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
-}  // namespace
-
-// A file left set aside by a process that ended (a crash between setting it
-// aside and checking it) gets its name back at the next click; one of a
-// running process stays as it is.
-TEST(VerifiedDeletion, FilesLeftAsideByAnEndedProcessComeBack) {
-  const std::string ended = std::to_string(endedProcess());
-  const std::string running = std::to_string(::getppid());
-  struct Case {
-    std::string title;
-    Contents before, after;
+// The folder stops being writable in the middle of a click while many copies
+// are on their way out to a slow disk: nothing more is set aside, the click
+// stops with the refusal and says how many files it leaves hidden, and those
+// come back with their texts when the folder is listed again once it can be
+// written.
+TEST(VerifiedDeletion, AFolderThatStopsBeingWritableMidClick) {
+  constexpr int kCopies = 150;
+  constexpr int kWritableFor = 40;  // files set aside before the folder turns
+  TempFolder folder, state;
+  for (int i = 0; i < kCopies; ++i) folder.write("f" + std::to_string(1000 + i) + ".txt", kText);
+  vesmor::DeletionJournal journal(state.path());
+  ActingFolderCalls calls;
+  std::atomic<int> setAside = 0;
+  std::atomic<bool> writable = true;
+  calls.onRename = [&](const std::string&, const std::string&) { return writable ? 0 : EACCES; };
+  calls.afterRename = [&](const std::string&, const std::string& to) {
+    if (isPrivate(to) && ++setAside == kWritableFor) writable = false;
   };
-  const std::vector<Case> cases = {
-      {"its name is free", {{".vesmor-" + ended + "-7-x.txt", "unique"}}, {{"x.txt", "unique"}}},
-      {"its name is taken",
-       {{".vesmor-" + ended + "-7-x.txt", "unique"}, {"x.txt", "new"}},
-       {{"vesmor-#-#-x.txt", "unique"}, {"x.txt", "new"}}},
-      {"its name was cut",
-       {{".vesmor-" + ended + "-7~end of a long name.txt", "unique"}},
-       {{"vesmor-#-#~end of a long name.txt", "unique"}}},
-      {"its process still runs",
-       {{".vesmor-" + running + "-7-x.txt", "unique"}},
-       {{".vesmor-#-#-x.txt", "unique"}}},
+  calls.onRemove = [&](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return writable ? 0 : EACCES;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.title);
-    TempFolder folder;
-    folder.write("a.txt", kText);
-    for (const auto& [name, bytes] : c.before) folder.write(name, bytes);
-    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
-    EXPECT_EQ(clickButton1(ops).error, "");
+  const Button1Click click = clickButton1(ops, calls, journal);
 
-    Contents expected = c.after;
-    expected["a.txt"] = kText;
-    EXPECT_EQ(contentsOf(folder.path()), expected);
+  int hidden = 0;
+  for (const auto& [name, bytes] : contentsOf(folder.path())) hidden += isPrivate(name);
+  EXPECT_GT(hidden, 0);
+  EXPECT_EQ(setAside, kWritableFor);
+  const std::string prefix = "Cannot delete file \"" + (folder.path() / "f").string();
+  const std::string suffix =
+      "\". Permission denied. " + std::to_string(hidden) +
+      " files stay hidden in the folder under names beginning with \".vesmor-\"; they get "
+      "their names back when the folder is listed again and can be written";
+  EXPECT_EQ(click.error.substr(0, prefix.size()), prefix) << click.error;
+  EXPECT_GE(click.error.size(), prefix.size() + suffix.size());
+  EXPECT_EQ(click.error.substr(click.error.size() - std::min(suffix.size(), click.error.size())),
+            suffix);
+
+  writable = true;
+  toolkit::Folder held(folder.path());
+  vesmor::restoreLeftovers(journal, calls, held);
+  const Contents after = contentsOf(folder.path());
+  for (const auto& [name, bytes] : after) {
+    EXPECT_FALSE(isPrivate(name)) << name;
+    EXPECT_EQ(bytes, kText) << name;
   }
+  const std::string record = readAll(journal.file());
+  std::size_t freed = 0;
+  for (std::size_t at = 0; (at = record.find("\tdeleted\t", at)) != std::string::npos; ++at) {
+    ++freed;
+  }
+  EXPECT_EQ(after.size(), kCopies - freed);
+  EXPECT_TRUE(journal.leftovers(held).empty());
 }
 
 // Files that are slow to free are freed on worker threads; a click ends only
@@ -382,12 +509,12 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
       return fails ? EIO : 0;
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
-    vesmor::DuplicateRemoval removal(calls);
+    vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
     std::string error;
 
     try {
-      removal.runFirstPass(ops);
-      removal.runLaterPasses(ops);
+      removal.runFirstPass(ops.folder(), ops);
+      removal.runLaterPasses(ops.folder(), ops);
     } catch (const toolkit::Error& e) {
       error = e.what();
     }
@@ -459,19 +586,19 @@ TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
     // Files changed just before they are read are read again in any case; these
     // are not, so that what was loaded ahead is what gets checked.
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    std::filesystem::current_path(folder.path());
+    const toolkit::Folder held(folder.path());
     const std::string kept = "a.txt", candidate = "b.txt";
-    vesmor::VerifiedDeletion deletion(vesmor::systemFolderCalls());
+    vesmor::VerifiedDeletion deletion(vesmor::scratchJournal(), vesmor::systemFolderCalls());
     vesmor::LoadingAhead& ahead = deletion.loadingAhead();
     ahead.beginTurn(1);
-    ahead.expect(1, kept);
-    ahead.expect(1, candidate);
+    ahead.expect(held, 1, kept);
+    ahead.expect(held, 1, candidate);
     ahead.waitUntilLoaded();
     if (c.afterLoading) c.afterLoading(folder);
 
     vesmor::VerifiedTexts seen;
     const Outcome outcome =
-        deletion.deleteIfSameText(kept, candidate, seen, [](const auto&) { return false; });
+        deletion.deleteIfSameText(held, kept, candidate, seen, [](const auto&) { return false; });
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(std::string(seen.candidateText), c.candidateText);
     deletion.finish();
@@ -488,14 +615,14 @@ TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
   folder.write("b.txt", kText);
   ASSERT_EQ(::mkfifo((folder.path() / "c.txt").c_str(), 0644), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  std::filesystem::current_path(folder.path());
+  const toolkit::Folder held(folder.path());
   const std::string a = "a.txt", b = "b.txt", c = "c.txt";
   vesmor::LoadingAhead ahead;
   vesmor::TextLoader loader;
   ahead.beginTurn(1);
-  ahead.expect(1, a);
-  ahead.expect(2, b);
-  ahead.expect(2, c);
+  ahead.expect(held, 1, a);
+  ahead.expect(held, 2, b);
+  ahead.expect(held, 2, c);
   ahead.waitUntilLoaded();
 
   EXPECT_FALSE(ahead.take(b, loader)) << "b.txt belongs to a later turn";
@@ -507,6 +634,6 @@ TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
   EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never loaded";
   EXPECT_TRUE(ahead.take(b, loader));
   vesmor::FileSignature signature;
-  EXPECT_EQ(loader.loadText(b, signature), "Ala ma kota\nkot ma Ale\n");
+  EXPECT_EQ(loader.loadText(held, b, signature), "Ala ma kota\nkot ma Ale\n");
   EXPECT_EQ(ahead.room(), vesmor::LoadingAhead::kCapacity);
 }

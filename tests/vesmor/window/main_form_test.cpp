@@ -14,6 +14,7 @@
 #include "testing/widgets/wheel_input.h"
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/busy_scope.h"
+#include "vesmor/core/deletion_journal.h"
 
 namespace fs = std::filesystem;
 
@@ -287,6 +288,31 @@ TEST_F(Button1Test, DeletesAllButOneFileOfEachTextWithTheCountFollowing) {
   EXPECT_EQ(form->Gauge1->progress(), 2);
   EXPECT_EQ(form->Label3->caption(), "Nr : 2 - d.txt");
   EXPECT_EQ(memo1Text(*form), "");
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A file that a Vesmor which then crashed had set aside gets its name back
+// as the folder is listed: it is listed, counted, and compared by the click.
+TEST_F(Button1Test, AFileACrashLeftAsideIsListedCountedAndCompared) {
+  folder.write("a.txt", "same\n");
+  folder.write("b.txt", "same\n");
+  folder.write("c.txt", "other\n");
+  {
+    vesmor::DeletionJournal crashed(vesmor::DeletionJournal::defaultFolder());
+    toolkit::FileStatus b;
+    ASSERT_TRUE(toolkit::platform::statusOfName(toolkit::Folder(folder.path()), "b.txt", false, b));
+    crashed.settingAside(toolkit::Folder(folder.path()), ".vesmor-1-1-b.txt", "b.txt", "a.txt", b);
+    std::filesystem::rename(folder.path() / "b.txt", folder.path() / ".vesmor-1-1-b.txt");
+  }  // its lock goes with it, as with a process that ended
+  start();
+  EXPECT_EQ(form->FileListBox1->items(), (Names{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(pliki(), "3");
+
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+  EXPECT_EQ(form->FileListBox1->items(), (Names{"a.txt", "c.txt"}));
+  EXPECT_EQ(pliki(), "2");
+  EXPECT_FALSE(folder.exists(".vesmor-1-1-b.txt"));
   EXPECT_TRUE(boxes.calls().empty());
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+
+// What the deletion tests do to a folder meanwhile, as other programs would,
+// and how they look at it afterwards.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "testing/core/temp_folder.h"
+#include "vesmor/core/folder_calls.h"
+
+namespace fs = std::filesystem;
+using Contents = std::map<std::string, std::string>;  // name: bytes
+
+// The system's calls, after whatever a test does first. A test's action may
+// return an error number for the call to fail with instead.
+class ActingFolderCalls : public vesmor::FolderCalls {
+ public:
+  std::function<int(const std::string& from, const std::string& to)> onRename;
+  std::function<void(const std::string& from, const std::string& to)> afterRename;
+  std::function<int(const std::string& name)> onRemove;
+
+  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                      const std::string& to) override {
+    if (onRename) {
+      if (const int error = onRename(from, to)) return error;
+    }
+    const int error = FolderCalls::renameNoReplace(folder, from, to);
+    if (error == 0 && afterRename) afterRename(from, to);
+    return error;
+  }
+  int remove(const toolkit::Folder& folder, const std::string& name) override {
+    if (onRemove) {
+      if (const int error = onRemove(name)) return error;
+    }
+    return FolderCalls::remove(folder, name);
+  }
+};
+
+inline bool isPrivate(const std::string& name) { return name.rfind(".vesmor-", 0) == 0; }
+
+inline std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A name as the tests show it: a private name, or the visible one a file set
+// aside took because its own was taken, as "vesmor-#-#-<name>".
+inline std::string shownAs(const std::string& name) {
+  static const std::regex setAside("^(\\.?vesmor)-[0-9]+-[0-9]+([-~])");
+  return std::regex_replace(name, setAside, "$1-#-#$2", std::regex_constants::format_first_only);
+}
+
+// Every file of the folder (hidden ones too), by the names shownAs() gives.
+inline Contents contentsOf(const fs::path& folder) {
+  Contents contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    contents[shownAs(entry.path().filename().string())] = readAll(entry.path());
+  }
+  return contents;
+}
+
+// Writes a fresh file and renames it over the name, as editors and sync
+// clients save.
+inline void replaceFile(const TempFolder& folder, const std::string& name,
+                        const std::string& bytes) {
+  folder.write(".fresh", bytes);
+  fs::rename(folder.path() / ".fresh", folder.path() / name);
+}
+
+// Writes into the file itself: same file, new bytes.
+inline void writeInPlace(const TempFolder& folder, const std::string& name,
+                         const std::string& bytes) {
+  std::fstream out(folder.path() / name, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes into the file itself and puts its old write time back, as `touch -d`,
+// `cp -p` or `rsync -t` would, or as a file system whose clock steps by
+// seconds shows it anyway: same file, same size, same times, new bytes.
+inline void writeInPlaceKeepingTimes(const TempFolder& folder, const std::string& name,
+                                     const std::string& bytes) {
+  const fs::path file = folder.path() / name;
+  struct stat before {};
+  ::stat(file.c_str(), &before);
+  writeInPlace(folder, name, bytes);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}

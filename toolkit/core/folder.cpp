@@ -1,0 +1,44 @@
+#include "toolkit/core/folder.h"
+
+#include <utility>
+
+#include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
+
+namespace toolkit {
+
+Folder::Folder(const std::filesystem::path& path) {
+  if (const int error = platform::openFolder(path, descriptor_); error != 0) {
+    throw Error(ioErrorText(error));
+  }
+  path_ = path;
+  if (!platform::statusOfFolder(*this, status_)) status_ = {};
+}
+
+Folder::~Folder() { platform::closeFolder(descriptor_); }
+
+Folder::Folder(Folder&& other) noexcept
+    : path_(std::move(other.path_)),
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      status_(std::exchange(other.status_, {})) {
+  other.path_.clear();
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    platform::closeFolder(descriptor_);
+    path_ = std::move(other.path_);
+    other.path_.clear();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    status_ = std::exchange(other.status_, {});
+  }
+  return *this;
+}
+
+std::string Folder::fullPath(const std::string& name) const {
+  const std::filesystem::path path(name);
+  if (path.is_absolute() || path_.empty()) return name;
+  return (path_ / path).string();
+}
+
+}  // namespace toolkit

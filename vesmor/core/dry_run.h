@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+namespace vesmor {
+
+// What `Vesmor --dry-run FOLDER` does: lists the folder as the window does
+// (with the mask given) and runs a click's passes in a dry run (see
+// DuplicateRemoval), printing to `out`, in the order the click would delete
+// them, each file that would go and the file whose text it holds, then a
+// summary. Nothing in the folder changes. Returns the exit status: 0; 1 with
+// a message on `errors` when the folder cannot be read, or when the click
+// would stop with an error (after what it would delete until then).
+int dryRun(const std::filesystem::path& folder, std::string_view mask, std::ostream& out,
+           std::ostream& errors);
+
+}  // namespace vesmor
