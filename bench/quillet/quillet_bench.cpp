@@ -1,17 +1,5 @@
-// Quillet's folder-wide search without a window, timed alone or against grep.
-//
-//   quillet_bench --generate N DIR [--large]
-//       writes N seeded text files into DIR: about 2.5 KB each, or with
-//       --large 150 B to 96 KiB (log-uniform) with every 1000th file 1 MiB
-//   quillet_bench EXPR DIR [--runs R] [--peer]
-//       searches the "*.txt" files of DIR for EXPR, answering No to every save
-//       question and Yes to every " Znalezc nastepne ?". A first, untimed run
-//       prints one line per hit (listed name:line number from 1:line) and the
-//       counts; then R timed runs (default 3). With --peer each run is a round
-//       of `grep -rci -- EXPR DIR` and the search, in turn, with the ratio of
-//       the round; the median ratio comes last. With --runs 0 the one search
-//       is the untimed run, printing only the file count: for timing the
-//       whole process from outside (hyperfine).
+// Quillet's folder-wide search without a window, timed alone or against grep;
+// kUsage below says how it is run.
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -32,12 +20,9 @@
 #include <vector>
 
 #include "quillet/core/folder_wide_search.h"
-#include "quillet/core/output_folder.h"
-#include "quillet/core/search_operations.h"
+#include "quillet/core/search_sink.h"
 #include "quillet/core/text_view.h"
-#include "testing/quillet/recording_window.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/message_boxes.h"
 
 namespace {
 
@@ -119,21 +104,6 @@ int generate(int files, const std::filesystem::path& folder, bool large) {
   return 0;
 }
 
-// The window as the benchmark's user: never saves, always goes on, keeps no
-// log.
-void actAsBenchmarkUser(RecordingWindow& window, std::vector<std::string> files,
-                        std::string expression) {
-  window.files = std::move(files);
-  window.edit1 = std::move(expression);
-  window.logEvents = false;
-  window.answerBox = [](const std::string& text, const std::string& caption, int) {
-    if (text == " Znalezc nastepne ?") return toolkit::kResultYes;
-    if (text == " Zapisac plik w innym katalogu ?") return toolkit::kResultNo;
-    std::cerr << "box: " << text << " (" << caption << ")\n";
-    return toolkit::kResultOk;
-  };
-}
-
 // Runs grep with its output drained through a pipe, so that it does all its
 // work (grep skips work when it writes to /dev/null). Adds the counts grep
 // prints (matching lines per file) to matchingLines when given. -1 when it
@@ -195,31 +165,51 @@ struct SearchCounts {
   int files = 0;
 };
 
+// The benchmark's user: never saves a copy and always goes on. Counts the
+// hits and prints each one when asked; nothing else is shown.
+class CountingSink final : public quillet::SearchSink {
+ public:
+  explicit CountingSink(bool printing) : printing_(printing) {}
+
+  const SearchCounts& counts() const { return counts_; }
+
+  void listed(int count, const std::string& /*first*/) override { counts_.files = count; }
+  void progress(int /*value*/) override {}
+  void fileBegun(const std::string& /*name*/) override {}
+  void fileDone() override {}
+  quillet::AfterHit hit(const quillet::SearchHit& hit) override {
+    if (!printing_) return quillet::AfterHit::kContinue;
+    ++counts_.hits;
+    if (lastFile_ != hit.file || lastLine_ != hit.line.index) ++counts_.linesWithHits;
+    lastFile_ = hit.file;
+    lastLine_ = hit.line.index;
+    std::string line = hit.file + ':' + std::to_string(hit.line.index + 1) + ':';
+    line += hit.text.lineText(hit.line);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    return quillet::AfterHit::kContinue;
+  }
+  void failed(quillet::SearchFailure /*failure*/, const std::string& file) override {
+    std::cerr << "search failed" << (file.empty() ? "" : " at " + file) << "\n";
+  }
+  void ended(const std::string& /*expression*/, bool /*found*/) override {}
+
+ private:
+  const bool printing_;
+  SearchCounts counts_;
+  std::string lastFile_;
+  std::size_t lastLine_ = 0;
+};
+
 // One folder-wide search over DIR's "*.txt" files, listing included; prints
 // each hit when asked.
 SearchCounts searchOnce(const std::string& expression, const std::filesystem::path& folder,
                         bool printing) {
-  SearchCounts counts;
-  std::string lastName;
-  std::size_t lastLine = 0;
-  RecordingWindow window;
-  actAsBenchmarkUser(window, toolkit::readFileList(folder, "*.txt").names, expression);
-  quillet::searchFolder(
-      window, quillet::outputFolderPath(), [&](const quillet::FolderSearchHit& hit) {
-        if (!printing) return;
-        ++counts.hits;
-        if (lastName != hit.listedName || lastLine != hit.lineIndex) {
-          ++counts.linesWithHits;
-        }
-        lastName = hit.listedName;
-        lastLine = hit.lineIndex;
-        std::string line = hit.listedName + ':' + std::to_string(hit.lineIndex + 1) + ':';
-        line.append(hit.line);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stdout);
-      });
-  counts.files = window.listedFileCount();
-  return counts;
+  CountingSink sink(printing);
+  quillet::TextView view;
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  quillet::searchFolder(expression, list.folder, list.names, view, sink);
+  return sink.counts();
 }
 
 double median(std::vector<double> values) {
@@ -282,9 +272,31 @@ int search(const std::string& expression, const std::filesystem::path& folder, i
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: quillet_bench --generate N DIR [--large]\n"
+    "       quillet_bench EXPR DIR [--runs R] [--peer]\n"
+    "       quillet_bench --help\n"
+    "\n"
+    "Times Quillet's folder-wide search without a window, alone or against grep.\n"
+    "\n"
+    "  --generate N DIR  write N seeded text files into DIR: about 2.5 KB each, or\n"
+    "                    with --large 150 B to 96 KiB (log-uniform) and every\n"
+    "                    1000th file 1 MiB\n"
+    "  EXPR DIR          search DIR's \"*.txt\" files for EXPR as the button does,\n"
+    "                    never saving a copy and always going on after a hit; a\n"
+    "                    first, untimed run prints one line per hit (listed\n"
+    "                    name:line number from 1:line) and the counts, then come\n"
+    "                    the timed runs, listing included, and their median\n"
+    "  --runs R          R timed runs (default 3); with 0 the untimed run is the\n"
+    "                    only one and prints only the file count, for timing the\n"
+    "                    whole process from outside\n"
+    "  --peer            each timed run is a round of `grep -rci -- EXPR DIR` and\n"
+    "                    the search, with the round's ratio; the median ratio\n"
+    "                    comes last\n"
+    "  --help            print this text\n";
+
 int usage() {
-  std::cerr << "usage: quillet_bench --generate N DIR [--large]\n"
-               "       quillet_bench EXPR DIR [--runs R] [--peer]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -292,6 +304,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if ((args.size() == 3 || (args.size() == 4 && args[3] == "--large")) && args[0] == "--generate") {
     const int files = std::atoi(args[1].c_str());
     if (files < 0) return usage();

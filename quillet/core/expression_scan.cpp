@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "toolkit/core/display_text.h"
-#include "toolkit/core/error.h"
 
 namespace quillet {
 namespace {
@@ -35,7 +34,7 @@ ExpressionScan::ExpressionScan(std::string expression)
       holdsBreak_(expression_.find_first_of("\r\n") != std::string::npos) {}
 
 void ExpressionScan::requireExpression() const {
-  if (expression_.empty()) throw toolkit::Error("Empty expression");
+  if (expression_.empty()) throw EmptyExpression();
 }
 
 std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_t from,

@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "quillet/core/substring_search.h"
+#include "toolkit/core/error.h"
 
 namespace quillet {
 
-// What a search answers after the actions of a hit.
-enum class AfterHit { kContinue, kStop };
+// An empty expression met a character it would be tested against.
+class EmptyExpression : public toolkit::Error {
+ public:
+  EmptyExpression() : toolkit::Error("Empty expression") {}
+};
 
 // Where an occurrence of the expression lies in a text, in bytes.
 struct Occurrence {
@@ -38,14 +42,14 @@ class ExpressionScan {
   const std::string& expression() const { return expression_; }
 
   // The first occurrence that begins at or after from, searching the whole
-  // text at once; nothing when there is none. Throws toolkit::Error when the
+  // text at once; nothing when there is none. Throws EmptyExpression when the
   // expression is empty and the text from there on holds a character other
   // than a line break: that is where the scan would test the expression's
   // first character.
   std::optional<Occurrence> find(std::string_view text, std::size_t from,
                                  TextLetters letters) const;
 
-  // Throws toolkit::Error when the expression is empty: for a caller that
+  // Throws EmptyExpression when the expression is empty: for a caller that
   // reaches a line holding a character before it asks for an occurrence.
   void requireExpression() const;
 

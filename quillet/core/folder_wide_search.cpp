@@ -3,69 +3,76 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
-#include "quillet/core/hit_dialogue.h"
-#include "quillet/core/saved_copy.h"
-#include "quillet/core/search_texts.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/error.h"
 
 namespace quillet {
-void searchFolder(SearchOperations& window, const std::filesystem::path& outputFolder,
-                  const FolderSearchHitObserver& observer) {
+namespace {
+
+enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression };
+
+// Searches the view's text, reporting each hit, until the sink's answer
+// stops it or the text ends.
+FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
+                        SearchSink& sink) {
+  const std::string_view text = view.storedText();
+  std::optional<Occurrence> hit;
   try {
-    const int files = window.listedFileCount();
-    window.setProgressMax(files);
-    bool found = false;
-    // An empty list fails here, before anything is searched.
-    if (files <= 0) throw toolkit::Error("List index out of bounds (0)");
-    window.showSearchedFile(window.listedFile(0));
-    std::optional<ExpressionScan> scan;
-    TextView& view = window.textView();
-    for (int f = 0; f < files; ++f) {
-      window.setProgress(f + 1);
-      const std::string listedName = window.listedFile(f);
-      window.showSearchedFile(listedName);
-      std::string expression = upperCased(window.expressionText());
-      if (!scan || scan->expression() != expression) scan.emplace(std::move(expression));
-      view.load(listedName);
-      // Upper-cased as the view shows it; the bytes change only when they
-      // are shown or saved, and the search reads them the same either way.
-      view.upperCase();
-      const std::string_view text = view.storedText();
-      for (auto hit = scan->find(text, 0, view.letters()); hit;
-           hit = scan->find(text, hit->position + hit->length, view.letters())) {
-        const TextLine place = view.lineHolding(hit->position);
-        const std::size_t column = hit->position - place.start;
-        const std::string line = view.lineText(place);
-        if (observer) observer({listedName, place.index, column, line});
-        window.showHit(place.index, column, column + hit->length);
-        found = true;
-        const HitDialogue dialogue{listedName, " Znaleziono wyrazenie",
-                                   toolkit::kYesNo | toolkit::kQuestionIcon, toolkit::kOk,
-                                   folderWideCopyName(listedName, scan->expression())};
-        if (askAboutHit(window, dialogue, scan->expression(), line, outputFolder) ==
-            AfterHit::kStop) {
-          break;
-        }
-      }
-      window.showHitLine({});
-      window.showSearchedFile({});
-      view.clear();
-      window.focusExpression();
-    }
-    if (!found) {
-      window.boxes().informationBox(texts::kNotFound + scan->expression());
-      window.showHitLine({});
-      window.showSearchedFile({});
-    }
-  } catch (...) {
-    // The view may keep the file it failed in, loaded by its bare name.
-    window.textView().fixSource();
-    window.boxes().messageBox(texts::kCannotOpen, texts::kCannotOpenCaption,
-                              toolkit::kExclamationIcon);
+    hit = scan.find(text, 0, view.letters());
+  } catch (const EmptyExpression&) {
+    return FileSearched::kEmptyExpression;
   }
-  window.showHitLine({});
-  window.showSearchedFile({});
+  if (!hit) return FileSearched::kNothingFound;
+  for (; hit; hit = scan.find(text, hit->position + hit->length, view.letters())) {
+    const TextLine line = view.lineHolding(hit->position);
+    const std::size_t column = hit->position - line.start;
+    const AfterHit after =
+        sink.hit({scan.expression(), name, view, line, column, column + hit->length});
+    if (after == AfterHit::kEndSearch) return FileSearched::kSearchEnded;
+    if (after == AfterHit::kStop) break;
+  }
+  return FileSearched::kFound;
+}
+
+}  // namespace
+
+void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
+                  const std::vector<std::string>& names, TextView& view, SearchSink& sink) {
+  const int files = static_cast<int>(names.size());
+  sink.listed(files, names.empty() ? std::string() : names.front());
+  if (names.empty()) {
+    sink.failed(SearchFailure::kEmptyList, {});
+    return;
+  }
+  const ExpressionScan scan(upperCased(typedExpression));
+  bool found = false;
+  for (int f = 0; f < files; ++f) {
+    const std::string& name = names[static_cast<std::size_t>(f)];
+    sink.progress(f + 1);
+    sink.fileBegun(name);
+    try {
+      view.load(folder, name);
+    } catch (const toolkit::Error&) {
+      sink.failed(SearchFailure::kCannotOpen, name);
+      return;
+    }
+    // Upper-cased as the view shows it; the bytes change only when they are
+    // shown or saved, and the search reads them the same either way.
+    view.upperCase();
+    const FileSearched searched = searchText(scan, name, view, sink);
+    if (searched == FileSearched::kEmptyExpression) {
+      sink.failed(SearchFailure::kEmptyExpression, name);
+      return;
+    }
+    found = found || searched != FileSearched::kNothingFound;
+    view.clear();
+    sink.fileDone();
+    if (searched == FileSearched::kSearchEnded) {
+      sink.progress(files);
+      break;
+    }
+  }
+  sink.ended(scan.expression(), found);
 }
 
 }  // namespace quillet

@@ -1,32 +1,23 @@
 #pragma once
 
-#include <cstddef>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "quillet/core/search_operations.h"
+#include "quillet/core/search_sink.h"
+#include "quillet/core/text_view.h"
+#include "toolkit/core/folder.h"
 
 namespace quillet {
 
-// A hit of the folder-wide search, for whoever wants more than the window
-// shows (the benchmark prints it).
-struct FolderSearchHit {
-  const std::string& listedName;
-  std::size_t lineIndex;  // from 0
-  std::size_t position;   // of the hit's first byte in the line, from 0
-  std::string_view line;
-};
-using FolderSearchHitObserver = std::function<void(const FolderSearchHit&)>;
-
-// Button2Click: searches every listed file in turn, each opened by its bare
-// name (relative to the current directory), loaded into Memo1 and
-// upper-cased there; reports each hit and offers to save a copy of the
-// file's upper-cased text into outputFolder as listed name + " - " +
-// expression + ".txt". The observer, when given, hears of each hit before
-// its actions run. The searched files are never written; nothing escapes.
-void searchFolder(SearchOperations& window, const std::filesystem::path& outputFolder,
-                  const FolderSearchHitObserver& observer = {});
+// Button2Click's search: searches the listed files of the folder in turn for
+// the typed expression (upper-cased), each loaded into the view and
+// upper-cased there, reporting its progress and each hit to the sink. The
+// sink's answer to a hit stops the search in that file, or ends it as if the
+// list had ended there (the progress then reaches the number of files).
+// After each file the view is empty again. The search ends at the first file it cannot read, or
+// when the list is empty, or when an empty expression meets a character;
+// the view then keeps what it held. The listed files are never written.
+void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
+                  const std::vector<std::string>& names, TextView& view, SearchSink& sink);
 
 }  // namespace quillet

@@ -1,9 +1,8 @@
 #include "quillet/core/saved_copy.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
+#include "quillet/core/temporary_copies.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/platform.h"
 
@@ -24,16 +23,6 @@ namespace {
                        toolkit::systemErrorDescription(errorNumber));
 }
 
-// The hidden name a copy is written under until it is whole. Quillet never
-// lists hidden files, so one left behind by a crash stays out of the way.
-std::string temporaryName(int attempt) {
-  static std::mt19937 random{std::random_device{}()};
-  char name[48];
-  std::snprintf(name, sizeof name, ".quillet-%08x-%d.tmp", static_cast<unsigned>(random()),
-                attempt);
-  return name;
-}
-
 }  // namespace
 
 bool isPlainFileName(std::string_view name) {
@@ -45,10 +34,12 @@ void saveCopy(const TextView& view, const std::filesystem::path& folder, const s
               const std::string& neverWrite) {
   const std::filesystem::path target = folder / name;
   if (!isPlainFileName(name)) throwCannotWrite(target, EINVAL);
-  // A copy is written whole before it takes the name, so that a failed save
-  // leaves the folder as it was.
+  // What saves that died left behind goes first, making room.
+  removeAbandonedCopies(folder);
+  // A copy is written whole under a hidden name before it takes its own, so
+  // that a failed save leaves the folder as it was.
   const int error =
-      toolkit::platform::replaceFile(target, view.withCrLfBreaks(), neverWrite, temporaryName);
+      toolkit::platform::replaceFile(target, view.withCrLfBreaks(), neverWrite, temporaryCopyName);
   if (error != 0) throwCannotWrite(target, error);
 }
 

@@ -21,13 +21,13 @@ bool isPlainFileName(std::string_view name);
 
 // Writes the view's text with CR LF breaks to the file of this name in the
 // folder, creating it or replacing an existing one. The copy is written whole
-// under a hidden temporary name in the folder and then renamed over the name,
-// so that a failed save leaves the folder as it was and a file elsewhere
-// that an old copy was a hard link of is never written. Never writes outside
-// the folder (a name that is not plain fails), never replaces a symbolic
-// link, a read-only file or the file named by neverWrite (the file being
-// searched), whatever name it has there. Throws toolkit::Error on any
-// failure.
+// under a hidden temporary name in the folder and then swapped in for the
+// name, so that a failed save leaves the folder as it was and a file
+// elsewhere that an old copy was a hard link of is never written. Never
+// writes outside the folder (a name that is not plain fails), never replaces
+// a symbolic link, a read-only file or the file named by neverWrite (the file
+// being searched), whatever name it has there, nor anything the name came to
+// hold after it was checked. Throws toolkit::Error on any failure.
 void saveCopy(const TextView& view, const std::filesystem::path& folder, const std::string& name,
               const std::string& neverWrite = {});
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "quillet/core/byte_count.h"
@@ -22,14 +21,13 @@ const char* findByte(const char* from, const char* end, char byte) {
 }  // namespace
 
 void TextView::load(const std::string& path) {
-  replaceText(toolkit::readWholeFile(path));
+  replaceText(toolkit::readWholeFile(std::filesystem::path(path)));
   source_ = path;
 }
 
-void TextView::fixSource() {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(source_, error);
-  if (!error && !source_.empty()) source_ = absolute.string();
+void TextView::load(const toolkit::Folder& folder, const std::string& name) {
+  replaceText(toolkit::readWholeFile(folder, name));
+  source_ = folder.fullPath(name);
 }
 
 void TextView::setText(std::string bytes) {
@@ -41,7 +39,7 @@ void TextView::replaceText(std::string bytes) {
   // Each line break becomes one LF; a text without CR (most are) is kept as
   // it is.
   bytes.resize(toolkit::unifyLineBreaks(bytes.data(), bytes.size()));
-  text_ = std::move(bytes);
+  text_ = std::make_shared<std::string>(std::move(bytes));
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};
@@ -51,8 +49,8 @@ void TextView::replaceText(std::string bytes) {
 const std::vector<std::size_t>& TextView::lineStarts() const {
   if (!lineStarts_.empty()) return lineStarts_;
   lineStarts_.push_back(0);
-  const char* const data = text_.data();
-  const char* const end = data + text_.size();
+  const char* const data = text_->data();
+  const char* const end = data + text_->size();
   for (const char* lineBreak = findByte(data, end, '\n'); lineBreak != end;
        lineBreak = findByte(lineBreak + 1, end, '\n')) {
     lineStarts_.push_back(static_cast<std::size_t>(lineBreak + 1 - data));
@@ -62,19 +60,19 @@ const std::vector<std::size_t>& TextView::lineStarts() const {
 
 std::size_t TextView::count() const {
   const std::vector<std::size_t>& starts = lineStarts();
-  return starts.back() == text_.size() ? starts.size() - 1 : starts.size();
+  return starts.back() == text_->size() ? starts.size() - 1 : starts.size();
 }
 
 std::size_t TextView::lineStart(std::size_t i) const { return lineStarts()[i]; }
 
 std::size_t TextView::lineEnd(std::size_t i) const {
   const std::vector<std::size_t>& starts = lineStarts();
-  return i + 1 < starts.size() ? starts[i + 1] - 1 : text_.size();
+  return i + 1 < starts.size() ? starts[i + 1] - 1 : text_->size();
 }
 
 TextLine TextView::lineHolding(std::size_t position) const {
-  position = std::min(position, text_.size());
-  const std::string_view text = text_;
+  const std::string_view text = *text_;
+  position = std::min(position, text.size());
   TextLine line = lastHolding_;
   if (position < line.start) line = {0, 0, 0};
   const std::size_t from = std::max(line.start, std::min(line.end, position));
@@ -94,21 +92,31 @@ std::string TextView::lineText(std::size_t i) const {
 }
 
 std::string TextView::lineText(const TextLine& line) const {
-  std::string bytes = text_.substr(line.start, line.end - line.start);
+  std::string bytes = text_->substr(line.start, line.end - line.start);
   if (upperCasePending_) upperCaseInPlace(bytes);
   return bytes;
 }
 
 std::string_view TextView::text() const {
   settleLetters();
+  return *text_;
+}
+
+std::shared_ptr<const std::string> TextView::sharedText() const {
+  settleLetters();
   return text_;
+}
+
+std::string& TextView::ownText() {
+  if (text_.use_count() > 1) text_ = std::make_shared<std::string>(*text_);
+  return *text_;
 }
 
 std::string_view TextView::get(std::size_t i) const {
   if (i >= count()) return {};
   settleLetters();
   const std::size_t begin = lineStart(i);
-  return std::string_view(text_).substr(begin, lineEnd(i) - begin);
+  return std::string_view(*text_).substr(begin, lineEnd(i) - begin);
 }
 
 void TextView::put(std::size_t i, std::string_view line) {
@@ -118,29 +126,30 @@ void TextView::put(std::size_t i, std::string_view line) {
   const std::size_t length = lineEnd(i) - begin;
   const bool holdsBreak = line.find_first_of("\r\n") != std::string_view::npos;
   if (line.size() == length && !holdsBreak) {
-    if (std::string_view(text_).substr(begin, length) == line) return;
-    line.copy(text_.data() + begin, length);
+    if (std::string_view(*text_).substr(begin, length) == line) return;
+    line.copy(ownText().data() + begin, length);
     ++revision_;
     return;
   }
-  std::string replaced = text_;
+  std::string replaced = *text_;
   replaced.replace(begin, length, line);
   replaceText(std::move(replaced));
 }
 
 void TextView::upperCase() {
+  ownText();
   upperCasePending_ = true;
   ++revision_;
 }
 
 void TextView::settleLetters() const {
   if (!upperCasePending_) return;
-  upperCaseInPlace(text_);
+  upperCaseInPlace(*text_);
   upperCasePending_ = false;
 }
 
 void TextView::clear() {
-  text_.clear();
+  text_ = std::make_shared<std::string>();
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};
@@ -150,10 +159,11 @@ void TextView::clear() {
 
 std::string TextView::withCrLfBreaks() const {
   settleLetters();
+  const std::string& text = *text_;
   std::string bytes;
-  bytes.reserve(text_.size() + text_.size() / 16);
-  const char* const end = text_.data() + text_.size();
-  for (const char* from = text_.data();;) {
+  bytes.reserve(text.size() + text.size() / 16);
+  const char* const end = text.data() + text.size();
+  for (const char* from = text.data();;) {
     const char* const lineBreak = findByte(from, end, '\n');
     bytes.append(from, lineBreak);
     if (lineBreak == end) return bytes;

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quillet/core/substring_search.h"
+#include "toolkit/core/folder.h"
 
 namespace quillet {
 
@@ -20,21 +22,25 @@ struct TextLine {
 
 // The text of the view Memo1 as Quillet's searches use it: one file's bytes
 // as a sequence of lines. Nothing is decoded here, and every byte is kept
-// (NUL included), however long its line.
+// (NUL included), however long its line. The window's view shows the same
+// bytes (sharedText()), so that a file's text is held once.
 class TextView {
  public:
-  // Reads the whole file (named relative to the current directory or by an
-  // absolute path) and replaces the text with its bytes. Throws
-  // toolkit::Error when the file cannot be opened or read, or when the text
-  // is too large for a view; the view is then unchanged.
-  void load(const std::string& path);
+  TextView() = default;
+  TextView(const TextView&) = delete;
+  TextView& operator=(const TextView&) = delete;
 
-  // The file the text was last loaded from, named as load() was given it;
-  // empty when the text came from anywhere else or the view was cleared.
+  // Reads the whole file (named by its path, or by its name in the folder)
+  // and replaces the text with its bytes. Throws toolkit::Error when the file
+  // cannot be opened or read, or when the text is too large for a view; the
+  // view is then unchanged.
+  void load(const std::string& path);
+  void load(const toolkit::Folder& folder, const std::string& name);
+
+  // The path of the file the text was last loaded from (a name in a folder
+  // behind the folder's path); empty when the text came from anywhere else or
+  // the view was cleared.
   const std::string& source() const { return source_; }
-  // Names source() by its absolute path, for a view that outlives the
-  // current directory it was loaded from.
-  void fixSource();
 
   // Replaces the text with these bytes. Every CR LF, lone CR and lone LF
   // becomes one line break (LF followed by CR counts as two).
@@ -69,10 +75,14 @@ class TextView {
 
   // The lines joined by LF, for showing the text.
   std::string_view text() const;
+  // The same bytes, for a view that shows them while this text lives on:
+  // they never change once handed out (a later change of this text works on
+  // a copy of its own).
+  std::shared_ptr<const std::string> sharedText() const;
 
   // The lines joined by LF as they are stored, for searching: their letters
   // read as letters() says, they are text().
-  std::string_view storedText() const { return text_; }
+  std::string_view storedText() const { return *text_; }
   TextLetters letters() const {
     return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
   }
@@ -97,9 +107,12 @@ class TextView {
   // Carries out a pending upper-casing: the text reads the same before and
   // after, so this is no change of the view.
   void settleLetters() const;
+  // The bytes to change in place, no longer shared with a view.
+  std::string& ownText();
 
-  // Line breaks are stored as one LF each.
-  mutable std::string text_;
+  // Line breaks are stored as one LF each. While an upper-casing is pending,
+  // the bytes are not shared.
+  std::shared_ptr<std::string> text_ = std::make_shared<std::string>();
   mutable bool upperCasePending_ = false;
   std::string source_;
   // Where each stretch between breaks begins; the last stretch is the empty

@@ -1,13 +1,20 @@
 #pragma once
 
-#include "quillet/core/search_operations.h"
+#include <string>
+
+#include "quillet/core/search_display.h"
+#include "quillet/core/text_view.h"
+#include "toolkit/core/message_boxes.h"
 
 namespace quillet {
 
-// FileListBox1Click: loads the file list's current file into Memo1, shows its
-// path in Label6 and upper-cases the view; the gauge runs from 0 to the line
-// count, which it reaches once Memo1 shows the text. Any failure shows
-// " Problemy z otwarciem pliku." and ends it; nothing escapes.
-void prepareView(SearchOperations& window);
+// FileListBox1Click: loads the file at path (the file list's current file)
+// into the view, shows the path beside it and upper-cases the view; the
+// gauge runs from 0 to the line count, which it reaches once the view shows
+// the text. An empty path, or a file that cannot be read, shows
+// " Problemy z otwarciem pliku." and leaves the view and the path shown as
+// they were.
+void prepareView(const std::string& path, TextView& view, SearchDisplay& display,
+                 toolkit::MessageBoxes& boxes);
 
 }  // namespace quillet

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
+#include <string>
 
-#include "quillet/core/search_operations.h"
+#include "quillet/core/search_sink.h"
+#include "quillet/core/text_view.h"
 
 namespace quillet {
 
@@ -12,10 +13,12 @@ struct ViewedFileSearchState {
   int scannedLineCounter = 0;
 };
 
-// Button1Click: scans Memo1's lines for edit1's expression (upper-cased),
-// reports each hit and offers to save a copy of the view into outputFolder as
-// expression + " - z pliku.txt". Never changes the view; nothing escapes.
-void searchViewedFile(SearchOperations& window, ViewedFileSearchState& state,
-                      const std::filesystem::path& outputFolder);
+// Button1Click's search: scans the view's lines for the typed expression
+// (upper-cased), reporting each line visited as progress and each hit to the
+// sink, until the lines run out or the sink's answer to a hit stops it. An
+// empty expression fails at the first line that holds a character. The view
+// is never changed.
+void searchViewedFile(const std::string& typedExpression, const TextView& view,
+                      ViewedFileSearchState& state, SearchSink& sink);
 
 }  // namespace quillet

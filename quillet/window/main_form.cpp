@@ -5,6 +5,8 @@
 
 #include "quillet/core/folder_wide_search.h"
 #include "quillet/core/output_folder.h"
+#include "quillet/core/search_dialogue.h"
+#include "quillet/core/temporary_copies.h"
 #include "quillet/core/view_preparation.h"
 #include "quillet/window/about_box.h"
 #include "quillet/window/new_label.h"
@@ -87,8 +89,8 @@ void TForm1::createControls() {
   toolkit::applyTabOrder({FileListBox1, DirectoryListBox1, DriveComboBox1, Memo1, edit1, Button1,
                           Button2, BitBtn1, BitBtn2, FilterComboBox1});
 
-  searchOperations_ = std::make_unique<quillet::WindowSearchOperations>(
-      *Memo1, *Label4, *Label6, *Gauge1, *edit1, *FileListBox1);
+  searchDisplay_ =
+      std::make_unique<quillet::WindowSearchDisplay>(*Memo1, *Label4, *Label6, *Gauge1, *edit1);
 }
 
 void TForm1::bindEvents() {
@@ -105,6 +107,7 @@ void TForm1::bindEvents() {
 
 void TForm1::FormCreate(QObject*) {
   quillet::createOutputFolder(outputFolder_);
+  quillet::removeAbandonedCopies(outputFolder_);
   FileListBox1->setMask(FilterComboBox1->mask());
   FileListBox1->readIfNeverRead();
   showFileCount();
@@ -130,21 +133,31 @@ void TForm1::FilterComboBox1Change(QObject*) {
 }
 
 void TForm1::FileListBox1Click(QObject*) {
-  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
-  quillet::prepareView(*searchOperations_);
-  searchOperations_->refreshView();
+  quillet::WindowSearchDisplay& display = *searchDisplay_;
+  const toolkit::BusyScope busy([&display] { display.followView(); });
+  quillet::prepareView(FileListBox1->fileName(), display.text(), display, display.boxes());
+  display.refreshView();
 }
 
 void TForm1::Button1Click(QObject*) {
-  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
-  quillet::searchViewedFile(*searchOperations_, viewedFileSearch_, outputFolder_);
-  searchOperations_->refreshView();
+  quillet::WindowSearchDisplay& display = *searchDisplay_;
+  const toolkit::BusyScope busy([&display] { display.followView(); });
+  quillet::SearchDialogue dialogue(quillet::SearchKind::kViewedFile, display, display.boxes(),
+                                   outputFolder_);
+  quillet::searchViewedFile(edit1->textBytes(), display.text(), viewedFileSearch_, dialogue);
+  display.refreshView();
 }
 
 void TForm1::Button2Click(QObject*) {
-  const toolkit::BusyScope busy([this] { searchOperations_->followView(); });
-  quillet::searchFolder(*searchOperations_, outputFolder_);
-  searchOperations_->refreshView();
+  quillet::WindowSearchDisplay& display = *searchDisplay_;
+  const toolkit::BusyScope busy([&display] { display.followView(); });
+  quillet::SearchDialogue dialogue(quillet::SearchKind::kFolderWide, display, display.boxes(),
+                                   outputFolder_);
+  // The list as it is when the search starts: it cannot change meanwhile.
+  const std::vector<std::string> names = FileListBox1->items();
+  quillet::searchFolder(edit1->textBytes(), FileListBox1->folder(), names, display.text(),
+                        dialogue);
+  display.refreshView();
 }
 
 void TForm1::BitBtn1Click(QObject*) { toolkit::Application::terminate(); }

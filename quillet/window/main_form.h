@@ -6,7 +6,7 @@
 
 #include "quillet/core/output_folder.h"
 #include "quillet/core/viewed_file_search.h"
-#include "quillet/window/window_search_operations.h"
+#include "quillet/window/window_search_display.h"
 #include "toolkit/widgets/bit_button.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/directory_list_box.h"
@@ -21,17 +21,17 @@
 
 // Quillet's main window: the folder browser, the text view Memo1 with the
 // expression field and both search buttons, the labels of a hit, the gauge,
-// the exit and About buttons. The searches and the view preparation work on
-// it through WindowSearchOperations.
+// the exit and About buttons. The view preparation and the searches show
+// their work on it through WindowSearchDisplay.
 class TForm1 : public toolkit::TForm {
  public:
   // Saved copies go to outputFolder, which FormCreate creates.
   explicit TForm1(std::filesystem::path outputFolder = quillet::outputFolderPath(),
                   QWidget* parent = nullptr);
 
-  // What the view preparation and the searches work on: Memo1's text, the
-  // labels of a hit, the gauge, edit1 and the file list.
-  quillet::WindowSearchOperations& searchOperations() { return *searchOperations_; }
+  // What the view preparation and the searches show their work on: Memo1
+  // with its text, the labels of a hit, the gauge and edit1's focus.
+  quillet::WindowSearchDisplay& searchDisplay() { return *searchDisplay_; }
 
   // In creation order.
   toolkit::TLabel* Label1;
@@ -71,7 +71,7 @@ class TForm1 : public toolkit::TForm {
   void showFileCount();
 
   std::filesystem::path outputFolder_;
-  std::unique_ptr<quillet::WindowSearchOperations> searchOperations_;
+  std::unique_ptr<quillet::WindowSearchDisplay> searchDisplay_;
   quillet::ViewedFileSearchState viewedFileSearch_;
 };
 

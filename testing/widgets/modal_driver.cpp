@@ -1,10 +1,9 @@
 #include "testing/widgets/modal_driver.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
+#include <QDialog>
 #include <QWidget>
-#include <chrono>
+#include <utility>
 
 namespace toolkit {
 namespace {
@@ -27,6 +26,32 @@ void whenModalShown(std::function<void(QWidget& modal)> action) {
     if (shown) action(*modal);
   });
   timer->start(kPollInterval);
+}
+
+ModalSequence::ModalSequence(std::vector<Action> actions, std::chrono::milliseconds bound)
+    : actions_(std::move(actions)),
+      deadline_(std::chrono::steady_clock::now() + bound),
+      seen_(QApplication::activeModalWidget()) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+  timer_.start(kPollInterval);
+}
+
+void ModalSequence::look() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return;
+  const bool late = std::chrono::steady_clock::now() >= deadline_;
+  if (modal != seen_ && next_ < actions_.size() && !late) {
+    seen_ = modal;
+    actions_[next_++](*modal);
+    return;
+  }
+  if (modal == seen_ && !late) return;
+  ++unexpected_;
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else {
+    modal->close();
+  }
 }
 
 }  // namespace toolkit

@@ -16,6 +16,9 @@ enum MessageBoxFlags : int {
 // What a message box answers: only kYes counts as Yes.
 enum MessageBoxResult : int {
   kResultOk = 1,
+  // Its Cancel button; also a box without one that was dismissed with Esc
+  // or its close box, without an answer.
+  kResultCancel = 2,
   kResultYes = 6,
   kResultNo = 7,
 };

@@ -102,14 +102,25 @@ std::optional<std::string> linkTarget(const Folder& folder, const std::string& n
 // (the read-only attribute on Windows) or the user may not write it.
 bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status);
 // Makes target hold exactly the bytes: they are written whole under a fresh
-// name in target's folder (temporaryName(attempt), attempts 0 to 99) and
-// then renamed over target, so a failure leaves the folder as it was. An
-// existing target that is no plain file (a symbolic link included), that is
-// read-only, or that is the file named neverWrite is refused; a replaced
-// file's permissions are kept. 0 or an error number.
+// name in target's folder (temporaryName(attempt), attempts 0 to 99; held by
+// this process until the save is done, see removeAbandonedFile), flushed
+// to the disk and then swapped in for target in one step, so a failure leaves
+// the folder as it was. An existing target that is no plain file (a symbolic
+// link included), that is read-only, or that is the file named neverWrite is
+// refused, and so is whatever the swap finds in its place that is not the
+// very file checked before writing, or no longer passes that check (it is
+// swapped back); a name taken while the bytes were written is never
+// replaced. A replaced file's permissions are kept. beforeExchange, when
+// given, runs between the writing and the swap. 0 or an error number.
 int replaceFile(const std::filesystem::path& target, const std::string& bytes,
                 const std::string& neverWrite,
-                const std::function<std::string(int attempt)>& temporaryName);
+                const std::function<std::string(int attempt)>& temporaryName,
+                const std::function<void()>& beforeExchange = {});
+// Removes the file unless its writer still lives: replaceFile holds its
+// temporary file (so that no other process can take it) until the bytes have
+// the target's name. Anything but a regular file is left alone, and so is a
+// symbolic link. 0, or an error number (EWOULDBLOCK or EBUSY when held).
+int removeAbandonedFile(const std::filesystem::path& path);
 
 // The user's folder for what programs keep between runs ($XDG_STATE_HOME or
 // ~/.local/state on POSIX systems, %LOCALAPPDATA% on Windows).

@@ -86,13 +86,19 @@ void TMemo::setWordWrap(bool wrap) {
   viewport()->update();
 }
 
-void TMemo::setText(std::string_view bytes) { showLines(std::string(bytes)); }
+void TMemo::setText(std::string_view bytes) {
+  showLines(std::make_shared<const std::string>(bytes));
+}
 
-void TMemo::setText(std::string&& bytes) { showLines(std::move(bytes)); }
+void TMemo::setText(std::string&& bytes) {
+  showLines(std::make_shared<const std::string>(std::move(bytes)));
+}
 
-void TMemo::clear() { showLines(std::string()); }
+void TMemo::setText(std::shared_ptr<const std::string> bytes) { showLines(std::move(bytes)); }
 
-void TMemo::showLines(std::string bytes) {
+void TMemo::clear() { setText(std::string()); }
+
+void TMemo::showLines(std::shared_ptr<const std::string> bytes) {
   // The layouts look into the old bytes.
   forgetLayouts();
   lines_.assign(std::move(bytes));

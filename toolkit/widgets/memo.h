@@ -45,9 +45,11 @@ class TMemo : public QAbstractScrollArea {
 
   // Shows the bytes; CR LF, lone CR and lone LF each break a line. Replaces
   // the whole content at once. The text is taken over without a copy when it
-  // is handed over.
+  // is handed over, or shared with its owner, who must not change it while it
+  // is shown.
   void setText(std::string_view bytes);
   void setText(std::string&& bytes);
+  void setText(std::shared_ptr<const std::string> bytes);
   void setText(const char* bytes) { setText(std::string_view(bytes)); }
   void clear();
   bool isEmpty() const { return lines_.empty(); }
@@ -133,7 +135,7 @@ class TMemo : public QAbstractScrollArea {
     auto operator<=>(const Row&) const = default;
   };
 
-  void showLines(std::string bytes);
+  void showLines(std::shared_ptr<const std::string> bytes);
   // Takes the font and colours, which every layout is made with.
   void updateLook();
   void forgetLayouts();

@@ -15,14 +15,18 @@ constexpr std::size_t kBytesPerEntry = std::size_t{64} << 10;
 }  // namespace
 
 void MemoLines::assign(std::string bytes) {
+  assign(std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void MemoLines::assign(std::shared_ptr<const std::string> bytes) {
   bytes_ = std::move(bytes);
   entries_.assign(1, Entry{0, 0});
   longest_ = 0;
   lastLine_ = 0;
   lastStart_ = 0;
 
-  const char* const data = bytes_.data();
-  const char* const end = data + bytes_.size();
+  const char* const data = bytes_->data();
+  const char* const end = data + bytes_->size();
   const char* from = data;
   std::size_t line = 0;
   LineBreakFinder breaks(from, end);
@@ -44,13 +48,14 @@ void MemoLines::assign(std::string bytes) {
 void MemoLines::clear() { assign(std::string()); }
 
 std::size_t MemoLines::breakAfter(std::size_t from) const {
-  const auto at = std::find_if(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(),
-                               isLineBreakByte);
-  return static_cast<std::size_t>(at - bytes_.begin());
+  const std::string& bytes = *bytes_;
+  const auto at =
+      std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), isLineBreakByte);
+  return static_cast<std::size_t>(at - bytes.begin());
 }
 
 std::size_t MemoLines::pastBreak(std::size_t at) const {
-  return at + lineBreakLength(bytes_.data() + at, bytes_.data() + bytes_.size());
+  return at + lineBreakLength(bytes_->data() + at, bytes_->data() + bytes_->size());
 }
 
 std::size_t MemoLines::lineStart(std::size_t i) const {
@@ -73,7 +78,7 @@ std::size_t MemoLines::lineStart(std::size_t i) const {
 
 std::string_view MemoLines::line(std::size_t i) const {
   const std::size_t start = lineStart(i);
-  std::size_t end = bytes_.size();
+  std::size_t end = bytes_->size();
   if (i + 1 < count_) {
     const auto after =
         std::upper_bound(entries_.begin(), entries_.end(), i + 1,
@@ -82,12 +87,12 @@ std::string_view MemoLines::line(std::size_t i) const {
     if (next.line == i + 1) {
       // A long line always ends a group, so its end is known without
       // reading it.
-      end = next.offset - lineBreakLengthBefore(bytes_, next.offset);
+      end = next.offset - lineBreakLengthBefore(*bytes_, next.offset);
     } else {
       end = breakAfter(start);
     }
   }
-  return std::string_view(bytes_).substr(start, end - start);
+  return std::string_view(*bytes_).substr(start, end - start);
 }
 
 }  // namespace toolkit

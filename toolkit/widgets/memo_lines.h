@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace toolkit {
 // a line (LF followed by CR ends two); what follows the last break is one more
 // line, so an empty text is one empty line and a text that ends in a break
 // has an empty last line, as the view shows them. The bytes are kept as they
-// came.
+// came, and may be shared with whoever handed them over, who must not change
+// them while they are shown.
 //
 // The index holds one entry per group of lines rather than one per line: a
 // group ends after 16 lines, or at the first line that starts 64 KiB or more
@@ -23,6 +25,7 @@ class MemoLines {
 
   // Takes the bytes and indexes their lines.
   void assign(std::string bytes);
+  void assign(std::shared_ptr<const std::string> bytes);
   void clear();
 
   std::size_t count() const { return count_; }
@@ -30,8 +33,8 @@ class MemoLines {
   std::string_view line(std::size_t i) const;
   // The length in bytes of the longest line.
   std::size_t longestLine() const { return longest_; }
-  bool empty() const { return bytes_.empty(); }
-  std::size_t size() const { return bytes_.size(); }
+  bool empty() const { return bytes_->empty(); }
+  std::size_t size() const { return bytes_->size(); }
 
  private:
   struct Entry {
@@ -46,7 +49,7 @@ class MemoLines {
   // Where the line after the break at `at` starts.
   std::size_t pastBreak(std::size_t at) const;
 
-  std::string bytes_;
+  std::shared_ptr<const std::string> bytes_;
   std::vector<Entry> entries_;
   std::size_t count_ = 1;
   std::size_t longest_ = 0;

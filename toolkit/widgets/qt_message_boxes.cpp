@@ -1,7 +1,9 @@
 #include "toolkit/widgets/qt_message_boxes.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <utility>
@@ -12,12 +14,14 @@
 namespace toolkit {
 namespace {
 
-constexpr int kResultCancel = 2;
 constexpr int kResultRetry = 4;
 
 struct ButtonSet {
   QMessageBox::StandardButtons buttons;
   int closedResult;  // what closing the box without a button answers
+  // Esc and the close box dismiss the box without an answer: it has no
+  // button they could press.
+  bool dismissible = false;
 };
 
 ButtonSet buttonsFor(int flags) {
@@ -27,13 +31,43 @@ ButtonSet buttonsFor(int flags) {
     case 3:
       return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kResultCancel};
     case 4:
-      return {QMessageBox::Yes | QMessageBox::No, kResultNo};
+      return {QMessageBox::Yes | QMessageBox::No, kResultCancel, true};
     case 5:
       return {QMessageBox::Retry | QMessageBox::Cancel, kResultCancel};
     default:
       return {QMessageBox::Ok, kResultOk};
   }
 }
+
+// Qt presses a Yes/No box's No button on Esc and on its close box, so that
+// the caller could not tell them from No; this box closes without an answer
+// instead when asked to.
+class AnsweredBox final : public QMessageBox {
+ public:
+  AnsweredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+              bool dismissible)
+      : QMessageBox(icon, title, text, buttons), dismissible_(dismissible) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (dismissible_ && event->matches(QKeySequence::Cancel)) {
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (dismissible_) {
+      reject();
+      event->accept();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+
+ private:
+  const bool dismissible_;
+};
 
 QMessageBox::Icon iconFor(int flags) {
   switch (flags & 0xF0) {
@@ -88,7 +122,8 @@ QtMessageBoxes::QtMessageBoxes(std::string informationCaption)
 
 int QtMessageBoxes::messageBox(const std::string& text, const std::string& caption, int flags) {
   const ButtonSet set = buttonsFor(flags);
-  QMessageBox box(iconFor(flags), displayText(caption), displayText(text), set.buttons);
+  AnsweredBox box(iconFor(flags), displayText(caption), displayText(text), set.buttons,
+                  set.dismissible);
   prepare(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();

@@ -18,8 +18,8 @@ class QtMessageBoxes : public MessageBoxes {
   // Buttons by the low four bits of flags (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel,
   // 4 Yes/No, 5 Retry/Cancel), icon by the next four (16 stop, 32 question,
   // 48 exclamation, 64 information). Returns 1 OK, 2 Cancel, 4 Retry, 6 Yes,
-  // 7 No; a box closed without a button answers as its Esc button would
-  // (No for Yes/No).
+  // 7 No. Esc and the close box press Cancel, or OK in a box of OK alone; a
+  // Yes/No box, which has neither, is dismissed without an answer (2).
   int messageBox(const std::string& text, const std::string& caption, int flags) override;
 
   // Centred on the screen, no icon, one OK button pressed by Enter and by Esc.

@@ -23,6 +23,9 @@ const std::string kSaveNo =
     "message[ Zapisac plik w innym katalogu ?][ Znaleziono wyrazenie][36] No";
 const std::string kNextYes = "message[ Znalezc nastepne ?][ Znaleziono][36] Yes";
 const std::string kNextNo = "message[ Znalezc nastepne ?][ Znaleziono][36] No";
+const std::string kSaveEsc =
+    "message[ Zapisac plik w innym katalogu ?][ Znaleziono wyrazenie][36] Esc";
+const std::string kNextEsc = "message[ Znalezc nastepne ?][ Znaleziono][36] Esc";
 const std::string kCannotOpen = "message[ Problemy z otwarciem pliku.][ Error !!!][48]";
 const Events kFileDone = {"Label4[]", "Label6[]", "focus[edit1]"};
 const Events kLabelsEmptied = {"Label4[]", "Label6[]"};
@@ -36,10 +39,11 @@ using Hit = std::tuple<std::string, std::size_t, std::size_t>;  // name, line, p
 
 class FolderWideSearch : public testing::Test {
  protected:
+  // The listed files are opened through their folder, wherever the current
+  // directory is.
   FolderWideSearch() {
     std::filesystem::create_directory(out);
     std::filesystem::create_directory(listed);
-    std::filesystem::current_path(listed);
   }
 
   void file(const std::string& name, const std::string& bytes) {
@@ -47,12 +51,10 @@ class FolderWideSearch : public testing::Test {
     window.files.push_back(name);
   }
 
-  void search(const std::string& expression, std::initializer_list<bool> answers) {
+  void search(const std::string& expression, std::deque<RecordingWindow::Answer> answers) {
     window.edit1 = expression;
-    window.answers = answers;
-    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
-      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
-    });
+    window.answers = std::move(answers);
+    window.searchFolder(listed, out, recordHit);
     EXPECT_TRUE(window.answers.empty()) << "answers left over";
   }
 
@@ -63,6 +65,9 @@ class FolderWideSearch : public testing::Test {
   std::filesystem::path listed = folder.path() / "listed";
   RecordingWindow window;
   std::vector<Hit> hits;
+  const RecordingWindow::HitListener recordHit = [this](const quillet::SearchHit& hit) {
+    hits.emplace_back(hit.file, hit.line.index, hit.firstByte);
+  };
 };
 
 }  // namespace
@@ -99,6 +104,45 @@ TEST_F(FolderWideSearch, NoToFindNextEndsOnlyTheCurrentFile) {
                                    "information[ Znaleziono : AB]", kSaveNo, kNextYes} +
                             kFileDone + kLabelsEmptied));
   EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+// Esc on either question ends the whole search as if the list had ended
+// there: nothing more is saved or searched, and the gauge shows every file.
+TEST_F(FolderWideSearch, EscOnAQuestionEndsTheWholeSearch) {
+  file("a.txt", "ab ab\n");
+  file("b.txt", "ab\n");
+  const Events hit = {"Label6[a.txt]", "Label6[a.txt]", "hit[0:0-2]",
+                      "Label4[AB AB]", "Label6[a.txt]", "information[ Znaleziono : AB]"};
+  const struct {
+    const char* question;
+    std::deque<RecordingWindow::Answer> answers;
+    Events boxes;
+    std::vector<std::string> copies;
+  } cases[] = {
+      {"save", {RecordingWindow::kEsc}, {kSaveEsc}, {}},
+      {"find next", {true, RecordingWindow::kEsc}, {kSaveYes, kNextEsc}, {"a.txt - AB.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    window.events.clear();
+    window.progressSets.clear();
+    hits.clear();
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+
+    search("ab", c.answers);
+
+    EXPECT_EQ(window.events, hit + c.boxes + kFileDone + kLabelsEmptied);
+    EXPECT_EQ(hits, (std::vector<Hit>{{"a.txt", 0, 0}}));
+    EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2}));
+    EXPECT_EQ(window.gauge.maxValue(), 2);
+    EXPECT_EQ(window.view.count(), 0u);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+      copies.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(copies, c.copies);
+  }
 }
 
 TEST_F(FolderWideSearch, NothingFoundAndNothingCarriedAcrossFiles) {
@@ -231,13 +275,11 @@ TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
     std::filesystem::remove_all(out);
     std::filesystem::create_directory(out);
     file("f.txt", c.file);
-    std::deque<bool> answers;
+    std::deque<RecordingWindow::Answer> answers;
     for (std::size_t i = 0; i < c.hits.size(); ++i) answers.insert(answers.end(), {true, true});
     window.edit1 = c.typed;
     window.answers = answers;
-    quillet::searchFolder(window, out, [&](const quillet::FolderSearchHit& hit) {
-      hits.emplace_back(hit.listedName, hit.lineIndex, hit.position);
-    });
+    window.searchFolder(listed, out, recordHit);
 
     EXPECT_EQ(hits, c.hits);
     EXPECT_EQ(listedBytes("f.txt"), c.file);

@@ -165,6 +165,13 @@ TEST_F(SavedCopyFile, AFailedSaveLeavesTheFolderAsItWas) {
   EXPECT_EQ(read(out / "AB - z pliku.txt"), std::string(std::size_t{64} * 1024, 'x'));
 }
 
+// What saves that died left behind in the folder goes with the next save.
+TEST_F(SavedCopyFile, ASaveRemovesTheCopiesOfSavesThatDied) {
+  folder.write("sprawdzone/.quillet-0123abcd-0.tmp", std::string(1000, 'x'));
+  quillet::saveCopy(view, out, "AB - z pliku.txt");
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
+}
+
 TEST_F(SavedCopyFile, AHardLinkIsReplacedAndTheFileElsewhereKept) {
   const auto elsewhere = folder.write("elsewhere.txt", "not a copy");
   std::filesystem::create_hard_link(elsewhere, out / "AB - z pliku.txt");

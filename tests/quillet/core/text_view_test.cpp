@@ -156,3 +156,22 @@ TEST(TextView, LineHoldingAPosition) {
   EXPECT_EQ(holding(2), (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_EQ(holding(0), (std::vector<std::size_t>{0, 0, 1}));
 }
+
+// The window's view shows the bytes the text holds; whatever changes the text
+// afterwards leaves the shown bytes as they were.
+TEST(TextView, SharedBytesNeverChangeUnderTheirViewer) {
+  quillet::TextView view;
+  view.setText("ab\ncd");
+  view.upperCase();
+  const std::shared_ptr<const std::string> shown = view.sharedText();
+  EXPECT_EQ(*shown, "AB\nCD");
+  EXPECT_EQ(shown->data(), view.storedText().data()) << "held twice";
+
+  view.put(0, "xy");
+  view.upperCase();
+  EXPECT_EQ(view.text(), "XY\nCD");
+  view.put(1, "longer");
+  EXPECT_EQ(view.text(), "XY\nlonger");
+  view.clear();
+  EXPECT_EQ(*shown, "AB\nCD");
+}

@@ -19,7 +19,7 @@ TEST(ViewPreparation, LoadsUpperCasesAndRunsTheGauge) {
   RecordingWindow window;
   window.currentPath = path.string();
 
-  quillet::prepareView(window);
+  window.prepareView();
 
   EXPECT_EQ(window.view.withCrLfBreaks(),
             "AB\r\nC\0D\r\n"s + std::string(4999, 'X') + "Y\r\n\xc5\xbc\xc3\xb3\xc5\x82W");
@@ -38,7 +38,7 @@ TEST(ViewPreparation, UnopenableFileLeavesViewAndPathAlone) {
     window.view.setText("before\n");
     window.currentPath = path;
 
-    quillet::prepareView(window);
+    window.prepareView();
 
     EXPECT_EQ(window.events,
               (std::vector<std::string>{"message[ Problemy z otwarciem pliku.][ Error !!!][48]"}));
@@ -55,7 +55,7 @@ TEST(ViewPreparation, NamedPipeFailsWithoutWaiting) {
   window.view.setText("before\n");
   window.currentPath = fifo.path().string();
 
-  EXPECT_TRUE(fifo.returnsUnaided([&] { quillet::prepareView(window); }));
+  EXPECT_TRUE(fifo.returnsUnaided([&] { window.prepareView(); }));
 
   EXPECT_EQ(window.events,
             (std::vector<std::string>{"message[ Problemy z otwarciem pliku.][ Error !!!][48]"}));

@@ -34,12 +34,12 @@ class ViewedFileSearch : public testing::Test {
   }
 
   void search(const std::string& expression, const std::string& viewText,
-              std::initializer_list<bool> answers) {
+              std::initializer_list<RecordingWindow::Answer> answers) {
     window.edit1 = expression;
     window.view.setText(viewText);
     window.answers = answers;
     const auto revision = window.view.revision();
-    quillet::searchViewedFile(window, state, out);
+    window.searchViewedFile(state, out);
     EXPECT_EQ(window.view.revision(), revision) << "the search changed the view";
     EXPECT_TRUE(window.answers.empty()) << "answers left over";
   }
@@ -113,7 +113,7 @@ TEST_F(ViewedFileSearch, FailedSaveIsReportedAndTheSearchGoesOn) {
     window.view.setText(c.line + "\n" + c.line);
     window.answers = {true, true, true, false};
 
-    quillet::searchViewedFile(window, state, c.folder);
+    window.searchViewedFile(state, c.folder);
 
     const std::string found = "information[ Znaleziono : " + c.line + "]";
     const std::string label = "Label4[" + c.line + "]";
@@ -152,11 +152,11 @@ TEST_F(ViewedFileSearch, CopyOfAPreparedFileHasCrLfBreaksAndEveryByte) {
     SCOPED_TRACE(testing::PrintToString(c.file));
     const auto source = folder.write("source.txt", c.file);
     window.currentPath = source.string();
-    quillet::prepareView(window);
+    window.prepareView();
     window.edit1 = "b";
     window.answers = {true, false};
 
-    quillet::searchViewedFile(window, state, out);
+    window.searchViewedFile(state, out);
 
     EXPECT_EQ(toolkit::readWholeFile(out / "B - z pliku.txt"), c.copy);
     EXPECT_EQ(toolkit::readWholeFile(source), c.file);
@@ -168,12 +168,12 @@ TEST_F(ViewedFileSearch, CopyOfAPreparedFileHasCrLfBreaksAndEveryByte) {
 TEST_F(ViewedFileSearch, NeverSavesOverTheViewedFile) {
   const auto viewed = folder.write("sprawdzone/ALA - z pliku.txt", "ala ma kota\n");
   window.currentPath = viewed.string();
-  quillet::prepareView(window);
+  window.prepareView();
   window.events.clear();
   window.edit1 = "ala";
   window.answers = {true, false};
 
-  quillet::searchViewedFile(window, state, out);
+  window.searchViewedFile(state, out);
 
   EXPECT_EQ(window.events,
             (Events{"hit[0:0-3]", "Label4[ALA MA KOTA]", "information[ Znaleziono : ALA]", kSaveYes,
@@ -206,13 +206,13 @@ TEST_F(ViewedFileSearch, EachLineInItsOwnCodePage) {
     std::filesystem::create_directory(out);
     const auto source = folder.write("source.txt", c.file);
     window.currentPath = source.string();
-    quillet::prepareView(window);
+    window.prepareView();
     window.events.clear();
     window.edit1 = c.typed;
     for (std::size_t i = 0; i < c.hits.size(); ++i)
       window.answers.insert(window.answers.end(), {true, true});
 
-    quillet::searchViewedFile(window, state, out);
+    window.searchViewedFile(state, out);
 
     Events hits;
     for (const std::string& event : window.events) {

@@ -1,5 +1,6 @@
 // Quillet's main window at work: start-up, the folder browser's wiring, the
 // view preparation and both searches through the controls, and the ways out.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -74,6 +75,18 @@ TEST_F(MainWindowTest, StartUpListsTheTextFilesAndCreatesTheOutputFolderSilently
     EXPECT_TRUE(calls().empty());
     form.reset();
   }
+}
+
+// A copy that a killed Quillet left half written in the output folder is
+// gone once Quillet starts again; the folder's copies stay.
+TEST_F(MainWindowTest, StartingRemovesTheCopiesOfSavesThatDied) {
+  fs::create_directories(outputFolder());
+  std::ofstream(outputFolder() / ".quillet-0123abcd-0.tmp") << "polowa kopii";
+  std::ofstream(outputFolder() / "AB - z pliku.txt") << "kopia";
+  start();
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(outputFolder()), {}),
+            std::vector<fs::path>{outputFolder() / "AB - z pliku.txt"});
+  EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(MainWindowTest, PickingAFilterFollowsWithTheCountButNotWithTheGauge) {
@@ -165,7 +178,7 @@ TEST_F(MainWindowTest, SubFolderThenFolderWideSearchEndToEnd) {
   EXPECT_EQ(caption(window.Label4), "");
   EXPECT_EQ(caption(window.Label6), "");
   EXPECT_EQ(window.Memo1->toPlainText(), "");
-  EXPECT_EQ(window.searchOperations().textView().count(), 0u);
+  EXPECT_EQ(window.searchDisplay().text().count(), 0u);
   EXPECT_EQ(window.Gauge1->progress(), 2);
   EXPECT_EQ(window.Gauge1->maxValue(), 2);
   EXPECT_EQ(window.focusWidget(), window.edit1);
@@ -372,6 +385,101 @@ TEST_F(MainWindowTest, TheSearchesShowTheProgramsRealBoxesWhichStillTakeInputWhi
   EXPECT_EQ(text, " Nie znaleziono wyrazenia : ZZZ");
   EXPECT_EQ(icon, QMessageBox::NoIcon);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A real box as the test saw it, and how the test answered it.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon;
+  bool operator==(const SeenBox&) const = default;
+};
+enum class Press { Enter, No, Esc };
+
+toolkit::ModalSequence::Action pressing(Press press, std::vector<SeenBox>& seen) {
+  return [press, &seen](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (!box) {
+      ADD_FAILURE() << "not a message box";
+      return;
+    }
+    seen.push_back({box->windowTitle(), box->text(), box->standardButtons(), box->icon()});
+    if (press == Press::No) {
+      box->button(QMessageBox::No)->click();
+    } else {
+      QTest::keyClick(box, press == Press::Enter ? Qt::Key_Return : Qt::Key_Escape);
+    }
+  };
+}
+
+const SeenBox kFoundBox{"Quillet", " Znaleziono : AB", QMessageBox::Ok, QMessageBox::NoIcon};
+const SeenBox kFindNextBox{" Znaleziono", " Znalezc nastepne ?", QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Question};
+
+// Esc on either question a hit raises ends the folder-wide search at once, as
+// if the list had ended there: nothing more is saved or searched (z.txt has a
+// hit too), the labels and the view are empty, the gauge is full and the
+// focus is on the expression. The boxes are the usual ones.
+TEST_F(MainWindowTest, EscOnAHitsQuestionEndsTheFolderWideSearch) {
+  startFolder.write("z.txt", "ab w ostatnim\n");
+  const SeenBox saveBox{" Znaleziono wyrazenie", " Zapisac plik w innym katalogu ?",
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question};
+  const struct {
+    const char* question;
+    std::vector<Press> presses;
+    std::vector<SeenBox> boxes;
+  } cases[] = {
+      {"save", {Press::Enter, Press::Esc}, {kFoundBox, saveBox}},
+      {"find next", {Press::Enter, Press::No, Press::Esc}, {kFoundBox, saveBox, kFindNextBox}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    TForm1& window = start();
+    window.show();
+    toolkit::Application::setMessageBoxes(nullptr);
+    std::vector<SeenBox> seen;
+    std::vector<toolkit::ModalSequence::Action> actions;
+    for (Press press : c.presses) actions.push_back(pressing(press, seen));
+    const toolkit::ModalSequence answers(std::move(actions));
+    QTest::keyClicks(window.edit1, "ab");
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+
+    EXPECT_EQ(answers.unexpected(), 0);
+    EXPECT_EQ(seen, c.boxes);
+    EXPECT_EQ(caption(window.Label4), "");
+    EXPECT_EQ(caption(window.Label6), "");
+    EXPECT_EQ(window.Memo1->toPlainText(), "");
+    EXPECT_EQ(window.Gauge1->maxValue(), 3);
+    EXPECT_EQ(window.Gauge1->progress(), 3);
+    EXPECT_EQ(window.focusWidget(), window.edit1);
+    EXPECT_TRUE(fs::is_empty(outputFolder()));
+    form.reset();
+  }
+}
+
+// In the viewed file's search Esc on " Znalezc nastepne ?" answers No: the
+// search ends at the first of two hits, without the box of nothing found.
+TEST_F(MainWindowTest, EscOnFindNextEndsTheViewedFileSearchAsNoDoes) {
+  startFolder.write("dwa.txt", "ab\nab\n");
+  TForm1& window = start();
+  window.show();
+  clickRow(*window.FileListBox1, rowShowing(*window.FileListBox1, "dwa.txt"));
+  toolkit::Application::setMessageBoxes(nullptr);
+  std::vector<SeenBox> seen;
+  const toolkit::ModalSequence answers(
+      {pressing(Press::Enter, seen), pressing(Press::No, seen), pressing(Press::Esc, seen)});
+  QTest::keyClicks(window.edit1, "ab");
+  QTest::mouseClick(window.Button1, Qt::LeftButton);
+
+  EXPECT_EQ(answers.unexpected(), 0);
+  EXPECT_EQ(seen, (std::vector<SeenBox>{kFoundBox,
+                                        {"Znaleniono", " Zapisac plik w innym katalogu ?",
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon},
+                                        kFindNextBox}));
+  EXPECT_EQ(caption(window.Label4), "AB");
+  EXPECT_EQ(window.Memo1->toPlainText(), "AB\nAB\n");
+  EXPECT_TRUE(fs::is_empty(outputFolder()));
 }
 
 // Volumes stand in for drives: the root and a temporary folder.

@@ -12,7 +12,7 @@
 namespace toolkit {
 namespace {
 
-enum class Press { Enter, Escape, Yes, No, Ok };
+enum class Press { Enter, Escape, CloseBox, Yes, No, Ok };
 
 void press(QMessageBox& box, Press how) {
   switch (how) {
@@ -21,6 +21,9 @@ void press(QMessageBox& box, Press how) {
       break;
     case Press::Escape:
       QTest::keyClick(&box, Qt::Key_Escape);
+      break;
+    case Press::CloseBox:
+      box.close();
       break;
     case Press::Yes:
       box.button(QMessageBox::Yes)->click();
@@ -70,9 +73,13 @@ TEST(QtMessageBoxes, FlagsChooseButtonsAndIconAndTheAnswerIsThePressedButton) {
       {4, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon, Press::Yes, kResultYes},
       {4, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon, Press::No, kResultNo},
       {16, QMessageBox::Ok, QMessageBox::Critical, Press::Ok, kResultOk},
-      {36, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, Press::Escape, kResultNo},
+      // Without a button to press, Esc and the close box leave a Yes/No box
+      // unanswered, which callers may tell from No.
+      {36, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, Press::Escape, kResultCancel},
+      {4, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon, Press::CloseBox, kResultCancel},
       {36, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, Press::Yes, kResultYes},
       {48, QMessageBox::Ok, QMessageBox::Warning, Press::Escape, kResultOk},
+      {0, QMessageBox::Ok, QMessageBox::NoIcon, Press::CloseBox, kResultOk},
   };
   QtMessageBoxes boxes("Quillet");
   for (const FlagsCase& c : cases) {

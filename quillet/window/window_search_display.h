@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "quillet/core/search_operations.h"
+#include "quillet/core/search_display.h"
 #include "quillet/core/text_view.h"
 #include "toolkit/core/message_boxes.h"
 
 namespace toolkit {
 class TEdit;
-class TFileListBox;
 class TGauge;
 class TLabel;
 class TMemo;
@@ -18,24 +17,28 @@ class TMemo;
 
 namespace quillet {
 
-// The view preparation's and the searches' operations on the main window's
-// controls. The text lives here; the view control shows it when the work asks
-// (a hit, the view ready, a box coming up) and before repaints while work
-// runs. Labels and the gauge change at once and are repainted with the
-// window.
-class WindowSearchOperations final : public SearchOperations {
+// What the view preparation and the searches show on the main window's
+// controls. The text lives here and the view control shows the same bytes,
+// when the work asks (a hit, the view ready, a box coming up) and before
+// repaints while work runs. Labels and the gauge change at once and are
+// repainted with the window.
+class WindowSearchDisplay final : public SearchDisplay {
  public:
   // The controls: the text's view, the labels of a hit's line and of the
-  // file being searched, the gauge, the expression's field and the file list.
-  WindowSearchOperations(toolkit::TMemo& view, toolkit::TLabel& hitLine,
-                         toolkit::TLabel& searchedFile, toolkit::TGauge& gauge,
-                         toolkit::TEdit& expression, toolkit::TFileListBox& files)
+  // file being searched, the gauge and the expression's field.
+  WindowSearchDisplay(toolkit::TMemo& view, toolkit::TLabel& hitLine, toolkit::TLabel& searchedFile,
+                      toolkit::TGauge& gauge, toolkit::TEdit& expression)
       : view_(view),
         hitLine_(hitLine),
         searchedFile_(searchedFile),
         gauge_(gauge),
-        expression_(expression),
-        files_(files) {}
+        expression_(expression) {}
+
+  // The text Memo1 shows.
+  TextView& text() { return text_; }
+  // The program's boxes, shown only once the view shows the text's current
+  // state, so that a box never asks about a text the window does not show.
+  toolkit::MessageBoxes& boxes() { return boxes_; }
 
   // Brings the view's picture up to the text when the text has changed.
   // While work runs, a long text is preceded by a repaint with the view empty.
@@ -45,8 +48,6 @@ class WindowSearchOperations final : public SearchOperations {
   // text leaves it empty.
   void followView();
 
-  TextView& textView() override { return text_; }
-  toolkit::MessageBoxes& boxes() override { return boxes_; }
   void showView() override;
   void showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) override;
   void showHitLine(const std::string& text) override;
@@ -54,22 +55,16 @@ class WindowSearchOperations final : public SearchOperations {
   void setProgressMax(int value) override;
   void setProgress(int value) override;
   void focusExpression() override;
-  std::string expressionText() override;
-  int listedFileCount() override;
-  std::string listedFile(int index) override;
-  std::string selectedFilePath() override;
 
  private:
-  // The program's boxes, shown only once the view shows the text's current
-  // state, so that a box never asks about a text the window does not show.
   class CurrentViewBoxes final : public toolkit::MessageBoxes {
    public:
-    explicit CurrentViewBoxes(WindowSearchOperations& operations) : operations_(operations) {}
+    explicit CurrentViewBoxes(WindowSearchDisplay& display) : display_(display) {}
     int messageBox(const std::string& text, const std::string& caption, int flags) override;
     void informationBox(const std::string& text) override;
 
    private:
-    WindowSearchOperations& operations_;
+    WindowSearchDisplay& display_;
   };
 
   // Empties the view once for the text's current state.
@@ -80,7 +75,6 @@ class WindowSearchOperations final : public SearchOperations {
   toolkit::TLabel& searchedFile_;
   toolkit::TGauge& gauge_;
   toolkit::TEdit& expression_;
-  toolkit::TFileListBox& files_;
   TextView text_;
   std::uint64_t shownRevision_ = 0;
   // The text the view was last emptied for, ahead of showing it.

@@ -1,9 +1,8 @@
-#include "quillet/window/window_search_operations.h"
+#include "quillet/window/window_search_display.h"
 
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/busy_scope.h"
 #include "toolkit/widgets/edit.h"
-#include "toolkit/widgets/file_list_box.h"
 #include "toolkit/widgets/gauge.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/memo.h"
@@ -17,18 +16,18 @@ constexpr std::size_t kLongText = std::size_t{256} * 1024;
 
 }  // namespace
 
-int WindowSearchOperations::CurrentViewBoxes::messageBox(const std::string& text,
-                                                         const std::string& caption, int flags) {
-  operations_.refreshView();
+int WindowSearchDisplay::CurrentViewBoxes::messageBox(const std::string& text,
+                                                      const std::string& caption, int flags) {
+  display_.refreshView();
   return toolkit::Application::messageBoxes().messageBox(text, caption, flags);
 }
 
-void WindowSearchOperations::CurrentViewBoxes::informationBox(const std::string& text) {
-  operations_.refreshView();
+void WindowSearchDisplay::CurrentViewBoxes::informationBox(const std::string& text) {
+  display_.refreshView();
   toolkit::Application::messageBoxes().informationBox(text);
 }
 
-void WindowSearchOperations::refreshView() {
+void WindowSearchDisplay::refreshView() {
   const std::uint64_t revision = text_.revision();
   if (revision == shownRevision_) return;
   // Taking a long text keeps the window from redrawing for a while: first it
@@ -40,17 +39,17 @@ void WindowSearchOperations::refreshView() {
     toolkit::BusyScope::refreshNow();
     held_ = false;
   }
-  view_.setText(text_.text());
+  view_.setText(text_.sharedText());
   shownRevision_ = revision;
 }
 
-void WindowSearchOperations::blankView() {
+void WindowSearchDisplay::blankView() {
   if (blankedRevision_ == text_.revision()) return;
   view_.clear();
   blankedRevision_ = text_.revision();
 }
 
-void WindowSearchOperations::followView() {
+void WindowSearchDisplay::followView() {
   if (held_ || text_.revision() == shownRevision_) return;
   // A long text is shown only when the work asks for it (at a hit, or when
   // the view is ready): until then the view stays empty.
@@ -61,38 +60,30 @@ void WindowSearchOperations::followView() {
   refreshView();
 }
 
-void WindowSearchOperations::showView() { refreshView(); }
+void WindowSearchDisplay::showView() { refreshView(); }
 
-void WindowSearchOperations::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
+void WindowSearchDisplay::showHit(std::size_t line, std::size_t firstByte, std::size_t endByte) {
   refreshView();
   view_.selectLineBytes(line, firstByte, endByte);
 }
 
-void WindowSearchOperations::showHitLine(const std::string& text) {
+void WindowSearchDisplay::showHitLine(const std::string& text) {
   hitLine_.setCaption(text);
   toolkit::BusyScope::refresh();
 }
 
-void WindowSearchOperations::showSearchedFile(const std::string& text) {
+void WindowSearchDisplay::showSearchedFile(const std::string& text) {
   searchedFile_.setPathCaption(text);
   toolkit::BusyScope::refresh();
 }
 
-void WindowSearchOperations::setProgressMax(int value) { gauge_.setMaxValue(value); }
+void WindowSearchDisplay::setProgressMax(int value) { gauge_.setMaxValue(value); }
 
-void WindowSearchOperations::setProgress(int value) {
+void WindowSearchDisplay::setProgress(int value) {
   gauge_.setProgress(value);
   toolkit::BusyScope::refresh();
 }
 
-void WindowSearchOperations::focusExpression() { expression_.setFocus(); }
-
-std::string WindowSearchOperations::expressionText() { return expression_.textBytes(); }
-
-int WindowSearchOperations::listedFileCount() { return files_.count(); }
-
-std::string WindowSearchOperations::listedFile(int index) { return files_.item(index); }
-
-std::string WindowSearchOperations::selectedFilePath() { return files_.fileName(); }
+void WindowSearchDisplay::focusExpression() { expression_.setFocus(); }
 
 }  // namespace quillet

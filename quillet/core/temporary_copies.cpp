@@ -1,0 +1,51 @@
+#include "quillet/core/temporary_copies.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "toolkit/core/platform.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kPrefix = ".quillet-";
+constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kRandomDigits = 8;
+
+bool isLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string temporaryCopyName(int attempt) {
+  static std::mt19937 random{std::random_device{}()};
+  char name[48];
+  std::snprintf(name, sizeof name, ".quillet-%08x-%d.tmp", static_cast<unsigned>(random()),
+                attempt);
+  return name;
+}
+
+bool isTemporaryCopyName(std::string_view name) {
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+  name.remove_prefix(kPrefix.size());
+  name.remove_suffix(kSuffix.size());
+  if (name.size() < kRandomDigits + 2 || name[kRandomDigits] != '-') return false;
+  const std::string_view random = name.substr(0, kRandomDigits);
+  const std::string_view attempt = name.substr(kRandomDigits + 1);
+  return std::all_of(random.begin(), random.end(), isLowerHexDigit) &&
+         std::all_of(attempt.begin(), attempt.end(), isDigit);
+}
+
+void removeAbandonedCopies(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) {
+      toolkit::platform::removeAbandonedFile(entry->path());
+    }
+  }
+}
+
+}  // namespace quillet
