@@ -1,11 +1,8 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -15,16 +12,26 @@
 class TempFolder {
  public:
   TempFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vq-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A name nobody else holds, made without the POSIX-only mkdtemp.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("cannot make a temporary folder");
+      const auto candidate = base / ("vq-test-" + std::to_string(random() % 1'000'000'000));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
   }
   ~TempFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     // Read-only marks must not keep the clean-up from removing files.
     for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-      ::chmod(entry.path().c_str(), 0700);
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ignored);
     }
     std::filesystem::remove_all(path_, ignored);
   }
@@ -43,11 +50,18 @@ class TempFolder {
   }
 
   // Clears every write bit, which is what read-only means to the programs.
-  void makeReadOnly(const std::string& name) const { ::chmod((path_ / name).c_str(), 0444); }
+  // (On Windows: sets the read-only attribute.)
+  void makeReadOnly(const std::string& name) const {
+    using std::filesystem::perms;
+    std::filesystem::permissions(path_ / name,
+                                 perms::owner_read | perms::group_read | perms::others_read,
+                                 std::filesystem::perm_options::replace);
+  }
 
+  // Whether the name exists, a dangling symbolic link included.
   bool exists(const std::string& name) const {
-    struct stat info {};
-    return ::lstat((path_ / name).c_str(), &info) == 0;
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path_ / name, ignored));
   }
 
  private:

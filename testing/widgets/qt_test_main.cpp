@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
+#include <QtGlobal>
 
 #include "testing/core/temp_folder.h"
+#include "toolkit/core/platform.h"
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt's own setters: POSIX's setenv is missing on Windows.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // QApplication takes the locale from the environment, and with it the
   // language of the system's error texts that the tests expect in English.
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("LANGUAGE");
+  qputenv("LC_ALL", "C.UTF-8");
+  qunsetenv("LANGUAGE");
   // What the programs keep between runs (Vesmor's journal of deletions) goes
   // to a folder of the run's own, never to the user's.
   const TempFolder state;
-  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  qputenv(toolkit::platform::kWindows ? "LOCALAPPDATA" : "XDG_STATE_HOME",
+          QByteArray::fromStdString(state.path().string()));
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,6 +1,8 @@
-// The platform's calls on Windows. Not compiled where the programs are built
-// and tested (Linux); kept to the same interface so that a Windows build
-// needs no change elsewhere.
+// The platform's calls on Windows, built with mingw-w64 and tested under
+// wine (cmake/mingw-w64.cmake). A name's bytes are its UTF-8 text, as
+// nameBytes() gives them: every call that takes a name turns it into the
+// UTF-16 name that Windows' wide calls take, so no name depends on the
+// system's ANSI code page.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -25,7 +27,23 @@ namespace toolkit::platform {
 
 bool isPathSeparator(char byte) { return byte == '/' || byte == '\\'; }
 
-std::string nameBytes(const fs::path& path) { return path.filename().string(); }
+namespace {
+
+std::wstring wideName(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), length);
+  return wide;
+}
+
+}  // namespace
+
+std::string nameBytes(const fs::path& path) {
+  const std::u8string name = path.filename().u8string();
+  return std::string(name.begin(), name.end());
+}
 
 fs::path pathOf(const QString& text) { return fs::path(text.toStdWString()); }
 
@@ -39,8 +57,8 @@ bool isSameFolder(const fs::path& a, const fs::path& b) {
 }
 
 fs::path homeFolder() {
-  const char* home = std::getenv("USERPROFILE");
-  return fs::path(home && *home ? home : "C:\\");
+  const wchar_t* home = _wgetenv(L"USERPROFILE");
+  return fs::path(home && *home ? home : L"C:\\");
 }
 
 std::vector<std::string> namesStartingWith(std::string_view prefix) {
@@ -80,7 +98,17 @@ int errorNumberOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
       return ENOENT;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
@@ -106,16 +134,18 @@ bool isValidFileName(std::string_view name) {
 }
 
 int enterFolder(const fs::path& folder) {
-  return SetCurrentDirectoryW(folder.c_str()) ? 0 : int(GetLastError());
+  return SetCurrentDirectoryW(folder.c_str()) ? 0 : errorNumberOf(GetLastError());
 }
 
 int renameNoReplace(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
-  return MoveFileExA(from.c_str(), to.c_str(), 0) ? 0 : errorNumberOf(GetLastError());
+  return MoveFileExW(wideName(from).c_str(), wideName(to).c_str(), 0)
+             ? 0
+             : errorNumberOf(GetLastError());
 }
 
 int removeFile(const std::string& name) {
-  return DeleteFileA(name.c_str()) ? 0 : errorNumberOf(GetLastError());
+  return DeleteFileW(wideName(name).c_str()) ? 0 : errorNumberOf(GetLastError());
 }
 
 std::optional<std::string> linkTarget(const std::string& /*name*/) { return std::nullopt; }
@@ -150,7 +180,7 @@ bool statusOfHandle(HANDLE handle, FileStatus& status) {
 // Others may read the file while it is open, but not write it.
 int openForReading(const std::string& name, bool /*followLinks*/, int& errorNumber) {
   int fd = -1;
-  errorNumber = _sopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
+  errorNumber = _wsopen_s(&fd, wideName(name).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
   return errorNumber == 0 ? fd : -1;
 }
 
@@ -175,8 +205,8 @@ bool statusOfDescriptor(int descriptor, FileStatus& status) {
 bool statusOfName(const std::string& name, bool followLinks, FileStatus& status) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   const HANDLE handle =
-      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, flags, nullptr);
+      CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool known = statusOfHandle(handle, status);
   CloseHandle(handle);

@@ -1,0 +1,284 @@
+// What every system's platform calls must do alike, so that the same tests run
+// on Linux and, built for Windows, under wine. A rule that differs by system
+// is checked through kWindows.
+#include "toolkit/core/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testing/core/temp_folder.h"
+#include "toolkit/core/folder.h"
+
+namespace fs = std::filesystem;
+namespace platform = toolkit::platform;
+
+namespace {
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The folder's names, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(platform::nameBytes(entry.path()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Tests that work with bare names look them up in their folder, held open
+// as the programs hold the listed one.
+class PlatformInFolder : public testing::Test {
+ protected:
+  TempFolder folder_;
+  toolkit::Folder held_{folder_.path()};
+};
+
+}  // namespace
+
+TEST(PlatformNames, SeparatorsAndValidNamesFollowTheSystem) {
+  EXPECT_TRUE(platform::isPathSeparator('/'));
+  EXPECT_EQ(platform::isPathSeparator('\\'), platform::kWindows);
+  EXPECT_FALSE(platform::isPathSeparator(':'));
+
+  const struct {
+    const char* name;
+    bool valid;
+    bool validOnWindows;
+  } cases[] = {{"a.txt", true, true},     {"ALA - z pliku.txt", true, true},
+               {"a/b", false, false},     {"a\\b", true, false},
+               {"a:b", true, false},      {"a?b", true, false},
+               {"a*b", true, false},      {"a\"b", true, false},
+               {"CON", true, false},      {"nul.txt", true, false},
+               {"com1", true, false},     {"LPT9.log", true, false},
+               {"COM10", true, true},     {"console", true, true},
+               {"tab\there", true, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::isValidFileName(c.name), platform::kWindows ? c.validOnWindows : c.valid)
+        << c.name;
+  }
+}
+
+TEST(PlatformNames, HiddenByNameOnlyWherePosixSaysSo) {
+  EXPECT_EQ(platform::isHiddenName(".profile"), !platform::kWindows);
+  EXPECT_FALSE(platform::isHiddenName("profile"));
+  TempFolder folder;
+  folder.write("plain.txt", "x");
+  fs::create_directory(folder.path() / "sub");
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), 0);
+  ASSERT_EQ(entries.size(), 2u);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  EXPECT_EQ(entries[0].name, "plain.txt");
+  EXPECT_EQ(entries[0].kind, platform::FolderEntry::Kind::kFile);
+  EXPECT_FALSE(entries[0].markedHidden);
+  EXPECT_EQ(entries[1].name, "sub");
+  EXPECT_EQ(entries[1].kind, platform::FolderEntry::Kind::kFolder);
+}
+
+TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
+  EXPECT_TRUE(fs::is_directory(platform::homeFolder())) << platform::homeFolder();
+}
+
+TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
+  ASSERT_EQ(platform::enterFolder(folder_.path()), 0);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
+  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
+}
+
+TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
+  folder_.write("pre-a.txt", "");
+  folder_.write("pre-b", "");
+  folder_.write("other-pre", "");
+  fs::create_directory(folder_.path() / "pre-folder");
+  auto names = platform::namesStartingWith(held_, "pre-");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pre-a.txt", "pre-b", "pre-folder"}));
+  EXPECT_TRUE(platform::namesStartingWith(held_, "none-").empty());
+}
+
+TEST_F(PlatformInFolder, RenamesWithoutEverReplacing) {
+  folder_.write("from.txt", "moved");
+  folder_.write("taken.txt", "kept");
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt"), EEXIST);
+  EXPECT_EQ(contentOf(folder_.path() / "from.txt"), "moved");
+  EXPECT_EQ(contentOf(folder_.path() / "taken.txt"), "kept");
+
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), 0);
+  EXPECT_FALSE(folder_.exists("from.txt"));
+  EXPECT_EQ(contentOf(folder_.path() / "free.txt"), "moved");
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt"), ENOENT);
+}
+
+TEST_F(PlatformInFolder, RemovesFilesAndSaysWhenThereIsNone) {
+  folder_.write("gone.txt", "x");
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), 0);
+  EXPECT_FALSE(folder_.exists("gone.txt"));
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), ENOENT);
+  EXPECT_FALSE(platform::linkTarget(held_, "gone.txt").has_value());
+  folder_.write("plain.txt", "x");
+  EXPECT_FALSE(platform::linkTarget(held_, "plain.txt").has_value());
+}
+
+// A name's bytes as the platform gives them are the name that its calls take,
+// whatever the letters: the programs open, move and delete by these bytes.
+TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
+  const fs::path created(u8"za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144.txt");
+  std::ofstream(folder_.path() / created, std::ios::binary) << "tekst";
+  const std::string bytes =
+      "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 ja\xc5\xba\xc5\x84.txt";
+  EXPECT_EQ(platform::nameBytes(folder_.path() / created), bytes);
+  EXPECT_EQ(platform::namesStartingWith(held_, "za"), std::vector<std::string>{bytes});
+
+  toolkit::FileStatus status;
+  ASSERT_TRUE(platform::statusOfName(held_, bytes, false, status));
+  EXPECT_EQ(status.size, 5u);
+  int errorNumber = -1;
+  const int fd = platform::openForReading(held_, bytes, false, errorNumber);
+  ASSERT_GE(fd, 0) << errorNumber;
+  platform::closeDescriptor(fd);
+
+  const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
+  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), 0);
+  EXPECT_TRUE(fs::exists(folder_.path() / fs::path(u8"\u017c\u00f3\u0142w.txt")));
+  EXPECT_EQ(platform::removeFile(held_, moved), 0);
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
+}
+
+TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
+  folder_.write("text.txt", "0123456789");
+  int errorNumber = -1;
+  const int fd = platform::openForReading(held_, "text.txt", true, errorNumber);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(errorNumber, 0);
+  char buffer[16] = {};
+  EXPECT_EQ(platform::readAt(fd, buffer, 4, 3), 4);
+  EXPECT_EQ(std::string(buffer, 4), "3456");
+  EXPECT_EQ(platform::readAt(fd, buffer, sizeof buffer, 0), 10);
+  EXPECT_EQ(std::string(buffer, 10), "0123456789");
+  EXPECT_EQ(platform::readAt(fd, buffer, 4, 8), 2);
+  EXPECT_EQ(platform::readAt(fd, buffer, 4, 10), 0);
+
+  toolkit::FileStatus status;
+  ASSERT_TRUE(platform::statusOfDescriptor(fd, status));
+  EXPECT_EQ(status.size, 10u);
+  EXPECT_TRUE(platform::isRegularFile(fd, status));
+  EXPECT_FALSE(platform::isFolder(status));
+  EXPECT_FALSE(platform::isLinkStatus(status));
+  platform::closeDescriptor(fd);
+
+  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, errorNumber), -1);
+  EXPECT_EQ(errorNumber, ENOENT);
+}
+
+TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
+  folder_.write("a.txt", "same");
+  folder_.write("b.txt", "same");
+  fs::create_directory(folder_.path() / "folder");
+  toolkit::FileStatus a, aAgain, b, folder;
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, a));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", true, aAgain));
+  ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, b));
+  ASSERT_TRUE(platform::statusOfName(held_, "folder", false, folder));
+  EXPECT_EQ(a, aAgain);
+  EXPECT_TRUE(a.sameFileAs(aAgain));
+  EXPECT_FALSE(a.sameFileAs(b));
+  EXPECT_TRUE(platform::isFolder(folder));
+  EXPECT_FALSE(platform::isFolder(a));
+
+  int errorNumber = 0;
+  const int fd = platform::openForReading(held_, "a.txt", false, errorNumber);
+  ASSERT_GE(fd, 0);
+  toolkit::FileStatus opened;
+  ASSERT_TRUE(platform::statusOfDescriptor(fd, opened));
+  platform::closeDescriptor(fd);
+  EXPECT_TRUE(opened.sameFileAs(a));
+  EXPECT_EQ(opened.size, a.size);
+  EXPECT_EQ(opened.modifiedNs, a.modifiedNs);
+
+  // The file clock is the one the statuses' times come from.
+  const std::int64_t now = platform::fileClockNowNs();
+  constexpr std::int64_t kMinute = 60'000'000'000;
+  EXPECT_LT(std::abs(now - a.modifiedNs), kMinute) << now << " " << a.modifiedNs;
+
+  toolkit::FileStatus none;
+  EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", false, none));
+  EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", true, none));
+}
+
+TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
+  folder_.write("rw.txt", "x");
+  folder_.write("ro.txt", "x");
+  folder_.makeReadOnly("ro.txt");
+  toolkit::FileStatus rw, ro;
+  ASSERT_TRUE(platform::statusOfName(held_, "rw.txt", false, rw));
+  ASSERT_TRUE(platform::statusOfName(held_, "ro.txt", false, ro));
+  EXPECT_FALSE(platform::isReadOnly(held_, "rw.txt", rw));
+  EXPECT_TRUE(platform::isReadOnly(held_, "ro.txt", ro));
+}
+
+class PlatformReplaceFile : public testing::Test {
+ protected:
+  int replace(const std::string& name, const std::string& bytes,
+              const std::string& neverWrite = {}) {
+    return platform::replaceFile(folder_.path() / name, bytes, neverWrite,
+                                 [](int attempt) { return ".tmp-" + std::to_string(attempt); });
+  }
+  TempFolder folder_;
+};
+
+TEST_F(PlatformReplaceFile, WritesANewFileOrReplacesAnOldOneWhole) {
+  EXPECT_EQ(replace("copy.txt", "first"), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "first");
+  EXPECT_EQ(replace("copy.txt", "second, longer"), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "second, longer");
+  EXPECT_EQ(replace("copy.txt", ""), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "");
+  EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{"copy.txt"});
+}
+
+TEST_F(PlatformReplaceFile, TakesTheNextTemporaryNameWhenOneIsTaken) {
+  folder_.write(".tmp-0", "someone else's");
+  EXPECT_EQ(replace("copy.txt", "new"), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
+  EXPECT_EQ(contentOf(folder_.path() / ".tmp-0"), "someone else's");
+  EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{".tmp-0", "copy.txt"}));
+}
+
+TEST_F(PlatformReplaceFile, RefusesFoldersReadOnlyFilesAndTheFileNeverToWrite) {
+  fs::create_directory(folder_.path() / "folder.txt");
+  EXPECT_EQ(replace("folder.txt", "x"), EINVAL);
+  EXPECT_TRUE(fs::is_directory(folder_.path() / "folder.txt"));
+
+  folder_.write("ro.txt", "old");
+  folder_.makeReadOnly("ro.txt");
+  EXPECT_EQ(replace("ro.txt", "new"), EACCES);
+  EXPECT_EQ(contentOf(folder_.path() / "ro.txt"), "old");
+
+  const auto searched = folder_.write("searched.txt", "old");
+  EXPECT_EQ(replace("searched.txt", "new", searched.string()), EPERM);
+  EXPECT_EQ(contentOf(searched), "old");
+  EXPECT_EQ(replace("other.txt", "new", searched.string()), 0);
+
+  EXPECT_EQ(namesIn(folder_.path()),
+            (std::vector<std::string>{"folder.txt", "other.txt", "ro.txt", "searched.txt"}));
+}
+
+TEST(PlatformProcesses, OurOwnProcessRunsAndNoneHasNumberZero) {
+  EXPECT_GT(platform::processId(), 0);
+  EXPECT_EQ(platform::processId(), platform::processId());
+  EXPECT_TRUE(platform::processRuns(platform::processId()));
+  EXPECT_FALSE(platform::processRuns(0));
+  EXPECT_FALSE(platform::processRuns(-1));
+}
