@@ -53,6 +53,16 @@ void WholeFile::close() {
   descriptor_ = -1;
 }
 
+int WholeFile::adopt(int descriptor) {
+  close();
+  nameIsLink_ = false;
+  descriptor_ = descriptor;
+  if (platform::statusOfDescriptor(descriptor_, status_)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  close();
+  return error;
+}
+
 ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links) {
   close();
   const auto cannotOpen = [](int errorNumber) {
