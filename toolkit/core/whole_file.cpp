@@ -141,7 +141,7 @@ std::string readWholeFile(const Folder& folder, const std::string& name) {
 std::string readWholeFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return readWholeFile(Folder(), (error ? path : absolute).string());
+  return readWholeFile(Folder(), platform::bytesOf(error ? path : absolute));
 }
 
 }  // namespace toolkit
