@@ -147,80 +147,49 @@ void DeletionJournal::append(const std::vector<std::string>& fields, bool mustSu
   }
 }
 
+// One event of a file, as one line.
+struct DeletionJournal::Event {
+  const char* what;
+  const toolkit::Folder& folder;
+  std::string privateName;
+  std::string name;
+  std::string kept;
+  std::string file;
+};
+
+void DeletionJournal::record(const Event& event, bool mustSucceed) {
+  append({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
+          event.folder.path().string(), event.privateName, event.name, event.kept, event.file},
+         mustSucceed);
+}
+
 void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::string& privateName,
                                    const std::string& name, const std::string& kept,
                                    const toolkit::FileStatus& file) {
-  append({timeNow(offsetFromUtc_), kSetAside, session_, folderIdentity(folder),
-          folder.path().string(), privateName, name, kept, identityText(file)},
-         true);
+  record({kSetAside, folder, privateName, name, kept, identityText(file)}, true);
 }
 
 void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& name, const std::string& kept) {
-  append({timeNow(offsetFromUtc_),
-          kDeleted,
-          session_,
-          folderIdentity(folder),
-          folder.path().string(),
-          privateName,
-          name,
-          kept,
-          {}},
-         false);
+  record({kDeleted, folder, privateName, name, kept, {}}, false);
 }
 
 void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& nameNow) {
-  append({timeNow(offsetFromUtc_),
-          kPutBack,
-          session_,
-          folderIdentity(folder),
-          folder.path().string(),
-          privateName,
-          nameNow,
-          {},
-          {}},
-         false);
+  record({kPutBack, folder, privateName, nameNow, {}, {}}, false);
 }
 
 void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(offsetFromUtc_),
-          kNotSetAside,
-          session_,
-          folderIdentity(folder),
-          folder.path().string(),
-          privateName,
-          {},
-          {},
-          {}},
-         false);
+  record({kNotSetAside, folder, privateName, {}, {}, {}}, false);
 }
 
 void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(offsetFromUtc_),
-          kNotFound,
-          session_,
-          folderIdentity(folder),
-          folder.path().string(),
-          privateName,
-          {},
-          {},
-          {}},
-         false);
+  record({kNotFound, folder, privateName, {}, {}, {}}, false);
 }
 
 void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
                                     const std::string& kept) {
-  append({timeNow(offsetFromUtc_),
-          kDeletedAtOnce,
-          session_,
-          folderIdentity(folder),
-          folder.path().string(),
-          {},
-          name,
-          kept,
-          {}},
-         false);
+  record({kDeletedAtOnce, folder, {}, name, kept, {}}, false);
 }
 
 void DeletionJournal::flush() {
