@@ -152,94 +152,55 @@ void DeletionJournal::append(const std::vector<std::string>& fields, bool mustSu
   }
 }
 
+// One event of a file, as one line.
+struct DeletionJournal::Event {
+  const char* what;
+  const toolkit::Folder& folder;
+  std::string privateName;
+  std::string name;
+  std::string kept;
+  std::string file;
+};
+
+void DeletionJournal::record(const Event& event, bool mustSucceed) {
+  append({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
+          toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
+          event.kept, event.file},
+         mustSucceed);
+}
+
 void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::string& privateName,
                                    const std::string& name, const std::string& kept,
                                    const toolkit::FileStatus& file) {
-  append({timeNow(offsetFromUtc_), kSetAside, session_, folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()), privateName, name, kept, identityText(file)},
-         true);
+  record({kSetAside, folder, privateName, name, kept, identityText(file)}, true);
 }
 
 void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& name, const std::string& kept) {
-  append({timeNow(offsetFromUtc_),
-          kDeleted,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          privateName,
-          name,
-          kept,
-          {}},
-         false);
+  record({kDeleted, folder, privateName, name, kept, {}}, false);
 }
 
 void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& nameNow) {
-  append({timeNow(offsetFromUtc_),
-          kPutBack,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          privateName,
-          nameNow,
-          {},
-          {}},
-         false);
+  record({kPutBack, folder, privateName, nameNow, {}, {}}, false);
 }
 
 void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(offsetFromUtc_),
-          kNotSetAside,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          privateName,
-          {},
-          {},
-          {}},
-         false);
+  record({kNotSetAside, folder, privateName, {}, {}, {}}, false);
 }
 
 void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string& privateName) {
-  append({timeNow(offsetFromUtc_),
-          kNotFound,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          privateName,
-          {},
-          {},
-          {}},
-         false);
+  record({kNotFound, folder, privateName, {}, {}, {}}, false);
 }
 
 void DeletionJournal::deleting(const toolkit::Folder& folder, const std::string& name,
                                const std::string& kept, const toolkit::FileStatus& file) {
-  append({timeNow(offsetFromUtc_),
-          kDeleting,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          {},
-          name,
-          kept,
-          identityText(file)},
-         true);
+  record({kDeleting, folder, {}, name, kept, identityText(file)}, true);
 }
 
 void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
                                     const std::string& kept) {
-  append({timeNow(offsetFromUtc_),
-          kDeletedAtOnce,
-          session_,
-          folderIdentity(folder),
-          toolkit::platform::bytesOf(folder.path()),
-          {},
-          name,
-          kept,
-          {}},
-         false);
+  record({kDeletedAtOnce, folder, {}, name, kept, {}}, false);
 }
 
 void DeletionJournal::flush() {

@@ -88,6 +88,8 @@ class DeletionJournal {
   static const char* const kHeader;
 
  private:
+  struct Event;
+  void record(const Event& event, bool mustSucceed);
   void append(const std::vector<std::string>& fields, bool mustSucceed);
   void openForWriting();
   std::filesystem::path lockFile(const std::string& session) const;

@@ -11,7 +11,7 @@
 
 namespace vesmor {
 
-// Vesmor's work: in the listed files of the current folder, delete all files
+// Vesmor's work: in the listed files of a folder, delete all files
 // of each text but one. The window keeps one instance and binds it to its
 // buttons:
 //

@@ -18,7 +18,7 @@ class PassOperations {
   virtual int fileCount() const = 0;
   virtual std::string fileName(int position) const = 0;
 
-  // The file named so has just been deleted from the current folder. The list
+  // The file named so has just been deleted from the listed folder. The list
   // drops every entry of that name (a mask of several patterns may list a
   // file twice) and shows its remaining entries at once; then, as after every
   // reading of the list, the file count shows the new count and the
