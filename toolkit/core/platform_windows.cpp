@@ -110,8 +110,17 @@ int descriptorOf(HANDLE handle, int flags) {
   return fd;
 }
 
-std::int64_t ticks(const FILETIME& time) {
-  return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+// Windows counts 100 ns ticks from 1601; in nanoseconds that count leaves 64
+// bits behind, so it starts from 1970 first, as POSIX times do.
+constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+
+std::int64_t nanosecondsOfTicks(std::int64_t ticksFrom1601) {
+  return (ticksFrom1601 - kTicksFrom1601To1970) * 100;
+}
+
+std::int64_t nanosecondsOf(const FILETIME& time) {
+  return nanosecondsOfTicks(
+      static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime));
 }
 
 // The change time is that of the file's attributes and data alike, as
@@ -123,10 +132,10 @@ bool statusOfHandle(HANDLE handle, FileStatus& status) {
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  status.modifiedNs = ticks(info.ftLastWriteTime) * 100;
+  status.modifiedNs = nanosecondsOf(info.ftLastWriteTime);
   FILE_BASIC_INFO basic{};
   status.changedNs = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
-                         ? basic.ChangeTime.QuadPart * 100
+                         ? nanosecondsOfTicks(basic.ChangeTime.QuadPart)
                          : status.modifiedNs;
   status.mode = info.dwFileAttributes;
   return true;
@@ -539,7 +548,7 @@ bool statusOfFolder(const Folder& folder, FileStatus& status) {
 std::int64_t fileClockNowNs() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  return ticks(now) * 100;
+  return nanosecondsOf(now);
 }
 
 // GENERIC_READ to read the file once more through the same handle; no
