@@ -19,7 +19,7 @@ std::string folderWideCopyName(std::string_view listedName, std::string_view exp
 namespace {
 
 [[noreturn]] void throwCannotWrite(const std::filesystem::path& target, int errorNumber) {
-  throw toolkit::Error("Cannot create file \"" + target.string() + "\". " +
+  throw toolkit::Error("Cannot create file \"" + toolkit::platform::bytesOf(target) + "\". " +
                        toolkit::systemErrorDescription(errorNumber));
 }
 
@@ -32,7 +32,7 @@ bool isPlainFileName(std::string_view name) {
 
 void saveCopy(const TextView& view, const std::filesystem::path& folder, const std::string& name,
               const std::string& neverWrite) {
-  const std::filesystem::path target = folder / name;
+  const std::filesystem::path target = folder / toolkit::platform::pathOfBytes(name);
   if (!isPlainFileName(name)) throwCannotWrite(target, EINVAL);
   // What saves that died left behind goes first, making room.
   removeAbandonedCopies(folder);

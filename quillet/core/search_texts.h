@@ -17,7 +17,8 @@ inline std::string saveFailed(const std::filesystem::path& outputFolder) {
   if constexpr (toolkit::platform::kWindows) {
     return " Nie mozna zapisac pliku. Blad w katalogu C:\\SPRAWDZONE ";
   }
-  return " Nie mozna zapisac pliku. Blad w katalogu " + outputFolder.string() + " ";
+  return " Nie mozna zapisac pliku. Blad w katalogu " + toolkit::platform::bytesOf(outputFolder) +
+         " ";
 }
 inline constexpr const char* kSaveFailedCaption = "Error !!!";
 inline constexpr const char* kFindNext = " Znalezc nastepne ?";

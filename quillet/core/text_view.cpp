@@ -8,6 +8,7 @@
 #include "quillet/core/byte_count.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/line_breaks.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 namespace quillet {
@@ -21,7 +22,7 @@ const char* findByte(const char* from, const char* end, char byte) {
 }  // namespace
 
 void TextView::load(const std::string& path) {
-  replaceText(toolkit::readWholeFile(std::filesystem::path(path)));
+  replaceText(toolkit::readWholeFile(toolkit::platform::pathOfBytes(path)));
   source_ = path;
 }
 

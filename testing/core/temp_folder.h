@@ -68,3 +68,10 @@ class TempFolder {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// The root of the volume temporary folders are made on: "/" on Linux, the
+// drive's root (as "C:\\") on Windows. Tests that stand volumes in for
+// drives use it as the system's drive.
+inline std::filesystem::path tempRoot() {
+  return std::filesystem::temp_directory_path().root_path();
+}

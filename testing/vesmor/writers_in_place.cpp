@@ -1,9 +1,5 @@
 #include "testing/vesmor/writers_in_place.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +25,24 @@ std::string pairName(char which, int pair) {
   return name;
 }
 
+// Writes the bytes over the file's start in place (a file that is gone is
+// made anew), putting its write time back when asked. False when the file
+// could not be opened for writing (Windows refuses while Vesmor holds it).
+bool writeOver(const std::filesystem::path& file, const std::string& bytes, bool restoreTime) {
+  std::error_code error;
+  const auto before = std::filesystem::last_write_time(file, error);
+  const bool existed = !error;
+  {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out && !existed) out.open(file, std::ios::binary | std::ios::out);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
+      return false;
+    }
+  }
+  if (existed && restoreTime) std::filesystem::last_write_time(file, before, error);
+  return true;
+}
+
 }  // namespace
 
 WritersInPlace::WritersInPlace(std::filesystem::path folder, int pairs, bool restoreTimes,
@@ -50,22 +64,8 @@ WritersInPlace::WritersInPlace(std::filesystem::path folder, int pairs, bool res
         const std::string text = random() % 2 ? pairText(pair)
                                               : sized("own text " + std::to_string(writer) + " " +
                                                       std::to_string(count++) + "\n");
-        const std::string file = (folder_ / pairName('b', pair)).string();
-        struct stat before {};
-        int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0) {
-          ::fstat(fd, &before);
-        } else {
-          fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-          if (fd < 0) continue;
-        }
-        const bool whole =
-            ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-        if (whole && restoreTimes_ && before.st_ino != 0) {
-          const struct timespec times[2] = {before.st_atim, before.st_mtim};
-          ::futimens(fd, times);
-        }
-        ::close(fd);
+        const std::filesystem::path file = folder_ / pairName('b', pair);
+        const bool whole = writeOver(file, text, restoreTimes_);
         if (whole) {
           lastWritten_[static_cast<std::size_t>(pair)] = text;
           ++writes_;

@@ -1,15 +1,13 @@
 #include "toolkit/core/display_text.h"
 
-#include "toolkit/core/platform.h"
-
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
+
+#include "toolkit/core/platform.h"
+#include "toolkit/core/windows1250.h"
 
 namespace toolkit {
 namespace {
-
-constexpr const char* kWindows1250 = "windows-1250";
 
 bool isAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
@@ -36,15 +34,6 @@ std::optional<QString> decodedAsUtf8(std::string_view bytes) {
   return text;
 }
 
-QString decodedAsWindows1250(std::string_view bytes) {
-  // Opening the converter costs more than decoding a line; Windows-1250
-  // decoding keeps no state and raises no errors, so one serves every line.
-  thread_local QStringDecoder windows1250(kWindows1250, QStringConverter::Flag::Stateless);
-  // Without the code page (a Qt built without ICU) Latin-1 is the nearest.
-  if (!windows1250.isValid()) return QString::fromLatin1(viewOf(bytes));
-  return windows1250.decode(viewOf(bytes));
-}
-
 }  // namespace
 
 CodePage codePageOf(std::string_view line) {
@@ -57,18 +46,7 @@ std::optional<std::string> encodedIn(CodePage codePage, std::string_view utf8) {
   if (isAscii(utf8)) return std::string(utf8);
   const std::optional<QString> text = decodedAsUtf8(utf8);
   if (!text) return std::nullopt;
-  QStringEncoder windows1250(kWindows1250);
-  QByteArray bytes;
-  if (windows1250.isValid()) {
-    bytes = windows1250.encode(*text);
-    if (windows1250.hasError()) return std::nullopt;
-  } else {
-    if (std::any_of(text->begin(), text->end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-      return std::nullopt;
-    }
-    bytes = text->toLatin1();
-  }
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return encodedAsWindows1250(*text);
 }
 
 QString decodedIn(CodePage codePage, std::string_view bytes) {

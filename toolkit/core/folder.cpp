@@ -36,9 +36,9 @@ Folder& Folder::operator=(Folder&& other) noexcept {
 }
 
 std::string Folder::fullPath(const std::string& name) const {
-  const std::filesystem::path path(name);
+  const std::filesystem::path path = platform::pathOfBytes(name);
   if (path.is_absolute() || path_.empty()) return name;
-  return (path_ / path).string();
+  return platform::bytesOf(path_ / path);
 }
 
 }  // namespace toolkit

@@ -21,7 +21,7 @@ FolderTree folderTreeOf(const fs::path& folder, const fs::path& drive, bool with
   if (withSubFolders) {
     const int subLevel = int(tree.entries.size());
     for (auto& name : listSubFolders(folder)) {
-      fs::path subFolder = folder / name;
+      fs::path subFolder = folder / platform::pathOfBytes(name);
       tree.entries.push_back({std::move(subFolder), std::move(name), subLevel, false});
     }
   }

@@ -50,6 +50,11 @@ bool isPathSeparator(char byte);
 std::string nameBytes(const std::filesystem::path& path);
 // A path that Qt gives as text (a volume's root), as the file system names it.
 std::filesystem::path pathOf(const QString& text);
+// A path made of a name's bytes (UTF-8 on Windows), and back: every path our
+// code builds from names goes through these, never through the path's own
+// narrow conversions (which read the ANSI code page on Windows).
+std::filesystem::path pathOfBytes(const std::string& bytes);
+std::string bytesOf(const std::filesystem::path& path);
 // A folder as the folder browser shows it.
 QString folderText(const std::filesystem::path& folder);
 // Whether two normal folder paths name the same folder (by case there).
@@ -65,6 +70,18 @@ bool isHiddenName(std::string_view name);
 // Whether a file can be given this name: only characters names may hold,
 // and no device name.
 bool isValidFileName(std::string_view name);
+
+// A drive letter of Windows with what its selector entry shows; POSIX
+// systems have none (their volumes are mounts).
+struct Drive {
+  enum class Kind { kRemovable, kFixed, kNetwork, kCdRom, kRam, kUnknown };
+  char letter = 'C';
+  Kind kind = Kind::kUnknown;
+  std::string label;        // the volume's label, when it has one
+  std::string networkPath;  // for a network drive, the share it is connected to
+};
+// The drives there are, in letter order.
+std::vector<Drive> drives();
 
 // --- folders and files ---
 // Every name below is looked up in the folder given with it (see folder.h);
@@ -186,6 +203,17 @@ bool isLinkStatus(const FileStatus& status);
 bool statusOfFolder(const Folder& folder, FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
+
+// --- deleting a file through a handle (Windows) ---
+// Opens the name itself (a symbolic link as the link) for reading and for
+// deletion, letting others read it but not write, rename or delete it
+// meanwhile: 0 and a descriptor, EBUSY when another program has it open in a
+// way that conflicts (for writing, say), or another error number. ENOSYS on
+// POSIX systems, whose deletions go by rename.
+int openForDeletion(const Folder& folder, const std::string& name, int& descriptor);
+// Marks the opened file to be deleted when its descriptor is closed: 0 or an
+// error number (ENOSYS on POSIX systems).
+int deleteWhenClosed(int descriptor);
 
 // --- processes ---
 

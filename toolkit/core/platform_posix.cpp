@@ -29,6 +29,12 @@ std::string nameBytes(const fs::path& path) { return path.filename().native(); }
 
 fs::path pathOf(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
 
+fs::path pathOfBytes(const std::string& bytes) { return fs::path(bytes); }
+
+std::string bytesOf(const fs::path& path) { return path.native(); }
+
+std::vector<Drive> drives() { return {}; }
+
 QString folderText(const fs::path& folder) { return displayText(folder.native()); }
 
 bool isSameFolder(const fs::path& a, const fs::path& b) {
@@ -536,6 +542,15 @@ std::int64_t fileClockNowNs() {
   ::clock_gettime(CLOCK_REALTIME, &now);
   return nanoseconds(now);
 }
+
+// Deletions here go by rename (see set_aside.h): nothing is held to be
+// deleted.
+int openForDeletion(const Folder& /*folder*/, const std::string& /*name*/, int& descriptor) {
+  descriptor = -1;
+  return ENOSYS;
+}
+
+int deleteWhenClosed(int /*descriptor*/) { return ENOSYS; }
 
 long processId() {
   static const long process = static_cast<long>(::getpid());

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "toolkit/core/display_text.h"
 #include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
@@ -54,21 +55,17 @@ Mount mountOf(const QStorageInfo& volume) {
   return mount;
 }
 
-Volume volumeOf(const Mount& mount) { return {normalFolderPath(mount.root), mount.label}; }
+Volume volumeOf(const Mount& mount) {
+  Volume volume;
+  volume.root = normalFolderPath(mount.root);
+  volume.label = mount.label;
+  return volume;
+}
 
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
-  if constexpr (platform::kWindows) {
-    // Every drive letter, in order.
-    std::vector<Volume> volumes;
-    for (const auto& volume : QStorageInfo::mountedVolumes()) {
-      if (volume.isValid()) volumes.push_back(volumeOf(mountOf(volume)));
-    }
-    std::sort(volumes.begin(), volumes.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
-    return volumes;
-  }
+  if constexpr (platform::kWindows) return driveVolumes(platform::drives());
   std::vector<Mount> mounts;
   for (const auto& volume : QStorageInfo::mountedVolumes()) mounts.push_back(mountOf(volume));
   return browsableVolumes(mountOf(QStorageInfo::root()), mounts);
@@ -125,6 +122,41 @@ fs::path normalFolderPath(const fs::path& folder) {
   if (error) normal = folder.lexically_normal();
   if (normal.has_relative_path() && !normal.has_filename()) normal = normal.parent_path();
   return normal;
+}
+
+std::vector<Volume> driveVolumes(const std::vector<platform::Drive>& drives) {
+  std::vector<Volume> volumes;
+  for (const platform::Drive& drive : drives) {
+    Volume& volume = volumes.emplace_back();
+    volume.root = platform::pathOfBytes(std::string{drive.letter, ':', '\\'});
+    volume.label = drive.label;
+    volume.driveKind = drive.kind;
+    volume.networkPath = drive.networkPath;
+  }
+  return volumes;
+}
+
+QString driveEntryText(const Volume& volume) {
+  using Kind = platform::Drive::Kind;
+  if (!volume.driveKind) {
+    const QString root = platform::folderText(volume.root);
+    if (volume.label.empty()) return root;
+    return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
+  }
+  const std::string root = platform::bytesOf(volume.root);
+  QString text = QString(QChar(root.empty() ? '?' : root.front()).toLower()) + u':';
+  switch (*volume.driveKind) {
+    case Kind::kFixed:
+    case Kind::kCdRom:
+    case Kind::kRam:
+      return text + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
+    case Kind::kNetwork:
+      return text + u' ' + displayText(volume.networkPath).toLower();
+    case Kind::kRemovable:
+    case Kind::kUnknown:
+      break;
+  }
+  return text;
 }
 
 }  // namespace toolkit

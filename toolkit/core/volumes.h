@@ -1,17 +1,39 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "toolkit/core/platform.h"
 
 namespace toolkit {
 
 // A drive of the folder browser: on Linux a mounted volume, named by the
-// folder it is mounted on.
+// folder it is mounted on; on Windows a drive letter.
 struct Volume {
+  Volume() = default;
+  Volume(std::filesystem::path root, std::string label = {})
+      : root(std::move(root)), label(std::move(label)) {}
+
   std::filesystem::path root;
   std::string label;  // the volume's name as the system gives it, may be empty
+  // For a drive letter: what kind of drive, and a network drive's share.
+  std::optional<platform::Drive::Kind> driveKind;
+  std::string networkPath;
 };
+
+// The drive selector's entry for the volume. A drive letter reads "c:" and
+// then, by its kind: nothing for a removable drive, the network path for a
+// network drive, the label in brackets for the others (empty brackets when it
+// has none), all in lower case. A mounted volume reads as its folder, with
+// its label in brackets when it has one.
+QString driveEntryText(const Volume& volume);
+
+// The drive letters as volumes, in letter order.
+std::vector<Volume> driveVolumes(const std::vector<platform::Drive>& drives);
 
 // A mounted file system as the system describes it.
 struct Mount {

@@ -53,6 +53,16 @@ void WholeFile::close() {
   descriptor_ = -1;
 }
 
+int WholeFile::adopt(int descriptor) {
+  close();
+  nameIsLink_ = false;
+  descriptor_ = descriptor;
+  if (platform::statusOfDescriptor(descriptor_, status_)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  close();
+  return error;
+}
+
 ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links) {
   close();
   const auto cannotOpen = [](int errorNumber) {
@@ -131,7 +141,7 @@ std::string readWholeFile(const Folder& folder, const std::string& name) {
 std::string readWholeFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return readWholeFile(Folder(), (error ? path : absolute).string());
+  return readWholeFile(Folder(), platform::bytesOf(error ? path : absolute));
 }
 
 }  // namespace toolkit

@@ -68,6 +68,9 @@ class WholeFile {
   // fails as kCannotOpen: a folder with the system's "is a directory" error, a
   // FIFO, socket or device with its "operation not supported" error.
   ReadFailure open(const Folder& folder, const std::string& name, Links links = Links::kFollow);
+  // Takes over a descriptor opened otherwise (see platform::openForDeletion):
+  // 0, or the error of asking its status (it is then closed).
+  int adopt(int descriptor);
   bool isOpen() const { return descriptor_ >= 0; }
   void close();
 

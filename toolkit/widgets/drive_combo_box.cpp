@@ -10,22 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace toolkit {
-namespace {
-
-QString entryText(const Volume& volume) {
-  QString root = platform::folderText(volume.root);
-  if constexpr (platform::kWindows) {
-    // "c:" rather than "c:/", as drives are written there.
-    while (root.endsWith(u'/') || root.endsWith(u'\\')) root.chop(1);
-  }
-  // Windows' drive list shows empty brackets for a drive without a label; a
-  // mounted volume here is named by its folder, and brackets only frame a
-  // label it has.
-  if (!platform::kWindows && volume.label.empty()) return root;
-  return root + QStringLiteral(" [") + displayText(volume.label).toLower() + u']';
-}
-
-}  // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : SelectorComboBox(parent) {
   setVolumes(mountedVolumes());
@@ -36,7 +20,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : SelectorComboBox(parent) {
 void TDriveComboBox::setVolumes(std::vector<Volume> volumes) {
   volumes_ = std::move(volumes);
   clear();
-  for (const auto& volume : volumes_) addItem(entryText(volume));
+  for (const auto& volume : volumes_) addItem(driveEntryText(volume));
   setCurrentIndex(indexOfRoot(volumeRootOf(normalFolderPath(currentFolder()), volumes_)));
 }
 

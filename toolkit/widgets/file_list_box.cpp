@@ -192,7 +192,7 @@ bool TFileListBox::isSelected(int index) const {
 std::string TFileListBox::fileName() const {
   const int index = itemIndex();
   if (index < 0 || !isSelected(index)) return {};
-  std::string path = directory_.string();
+  std::string path = platform::bytesOf(directory_);
   if (!path.empty() && path.back() != '/' && path.back() != '\\') {
     path += char(fs::path::preferred_separator);
   }

@@ -3,10 +3,17 @@
 #include <QFontInfo>
 #include <QWidget>
 
+#include "toolkit/core/platform.h"
+
 namespace toolkit {
 
+// Windows has the programs' own fonts; elsewhere, and where Windows lacks them,
+// the free fonts of the same measures stand in.
 QFont programFont() {
   QFont font(QStringLiteral("Nimbus Sans"));
+  if (platform::kWindows) {
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans")});
+  }
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   font.setWeight(QFont::Normal);
@@ -15,7 +22,11 @@ QFont programFont() {
 
 QFont aboutFont(int pixelSize, bool bold) {
   QFont font(QStringLiteral("Comic Neue"));
-  font.setFamilies({QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS")});
+  if (platform::kWindows) {
+    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+  } else {
+    font.setFamilies({QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS")});
+  }
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -21,6 +21,7 @@ constexpr const char* kDeleted = "deleted";
 constexpr const char* kPutBack = "put back";
 constexpr const char* kNotSetAside = "not set aside";
 constexpr const char* kNotFound = "not found";
+constexpr const char* kDeleting = "deleting";
 constexpr const char* kDeletedAtOnce = "deleted at once";
 
 // The fields of a line, by position.
@@ -71,8 +72,9 @@ const char* const DeletionJournal::kHeader =
     "# \"set aside\" is written before a copy leaves its folder for its hidden name;\n"
     "# \"deleted\" once it was found to hold the kept file's text still and was deleted;\n"
     "# \"put back\" when it got a name back instead (the name is the one it got);\n"
-    "# \"not set aside\" when it never left, \"not found\" when a crash left no trace of it;\n"
-    "# \"deleted at once\" where it went without being set aside first.\n"
+    "# \"not set aside\" when it never left, \"not found\" when a crash left no trace of it.\n"
+    "# Where a copy is held for its deletion instead of being set aside, \"deleting\"\n"
+    "# is written before it is marked to go and \"deleted at once\" after.\n"
     "# Bytes that are no text, tabs, line breaks and \"%\" stand as %XX.\n";
 
 DeletionJournal::DeletionJournal(fs::path folder)
@@ -114,13 +116,15 @@ void DeletionJournal::openForWriting() {
   fs::create_directories(folder_ / "sessions", ignored);
   if (lock_ < 0) {
     if (const int error = toolkit::platform::holdLock(lockFile(session_), lock_); error != 0) {
-      throw toolkit::Error("Cannot write the journal of deletions \"" + file_.string() + "\". " +
+      throw toolkit::Error("Cannot write the journal of deletions \"" +
+                           toolkit::platform::bytesOf(file_) + "\". " +
                            toolkit::systemErrorDescription(error));
     }
   }
   int descriptor = -1;
   if (const int error = toolkit::platform::openForAppending(file_, descriptor); error != 0) {
-    throw toolkit::Error("Cannot write the journal of deletions \"" + file_.string() + "\". " +
+    throw toolkit::Error("Cannot write the journal of deletions \"" +
+                         toolkit::platform::bytesOf(file_) + "\". " +
                          toolkit::systemErrorDescription(error));
   }
   descriptor_ = descriptor;
@@ -142,7 +146,8 @@ void DeletionJournal::append(const std::vector<std::string>& fields, bool mustSu
   // One write for the whole line: lines of several processes never mix.
   const int error = toolkit::platform::writeAll(descriptor_, line);
   if (error != 0 && mustSucceed) {
-    throw toolkit::Error("Cannot write the journal of deletions \"" + file_.string() + "\". " +
+    throw toolkit::Error("Cannot write the journal of deletions \"" +
+                         toolkit::platform::bytesOf(file_) + "\". " +
                          toolkit::systemErrorDescription(error));
   }
 }
@@ -159,7 +164,8 @@ struct DeletionJournal::Event {
 
 void DeletionJournal::record(const Event& event, bool mustSucceed) {
   append({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
-          event.folder.path().string(), event.privateName, event.name, event.kept, event.file},
+          toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
+          event.kept, event.file},
          mustSucceed);
 }
 
@@ -185,6 +191,11 @@ void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::stri
 
 void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string& privateName) {
   record({kNotFound, folder, privateName, {}, {}, {}}, false);
+}
+
+void DeletionJournal::deleting(const toolkit::Folder& folder, const std::string& name,
+                               const std::string& kept, const toolkit::FileStatus& file) {
+  record({kDeleting, folder, {}, name, kept, identityText(file)}, true);
 }
 
 void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
@@ -220,7 +231,7 @@ void DeletionJournal::readNewLines() {
     Key key{f[kFolderId], f[kPrivateName]};
     if (f[kEvent] == kSetAside) {
       open_[key] = {f[kSession], f[kPrivateName], f[kName], f[kKept], f[kFileId]};
-    } else if (f[kEvent] != kDeletedAtOnce) {
+    } else if (f[kEvent] != kDeletedAtOnce && f[kEvent] != kDeleting) {
       open_.erase(key);
     }
   }

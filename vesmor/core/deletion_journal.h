@@ -63,8 +63,13 @@ class DeletionJournal {
   // An open entry whose file is not under its hidden name (a crash came
   // before the rename or after the deletion): nothing to put back.
   void notFound(const toolkit::Folder& folder, const std::string& privateName);
-  // Deleted at once, without being set aside first (where the system holds a
-  // file for its deletion instead).
+  // Written before a file held for its deletion is marked to go (where the
+  // system holds a file for its deletion instead of setting it aside), with
+  // the settingAside rule: it throws when it cannot be written, and nothing
+  // may then be deleted. It opens no entry: the file never leaves its name.
+  void deleting(const toolkit::Folder& folder, const std::string& name, const std::string& kept,
+                const toolkit::FileStatus& file);
+  // Deleted at once, without being set aside first.
   void deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
                      const std::string& kept);
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/file_list_in_memory.h"
 
@@ -16,8 +17,8 @@ int dryRun(const std::filesystem::path& folder, std::string_view mask, std::ostr
   try {
     list.emplace(toolkit::readFileList(folder, mask));
   } catch (const toolkit::Error& error) {
-    errors << "Vesmor: cannot read the folder \"" << folder.string() << "\": " << error.what()
-           << "\n";
+    errors << "Vesmor: cannot read the folder \"" << toolkit::platform::bytesOf(folder)
+           << "\": " << error.what() << "\n";
     return 1;
   }
   const int listed = list->fileCount();

@@ -52,7 +52,8 @@ const FingerprintingAhead::Outcome& FingerprintingAhead::outcome(std::size_t ind
     if (next < files_.size()) {
       check(next, callerLoader_);
     } else {
-      done_[index].wait(0, std::memory_order_acquire);
+      std::unique_lock lock(doneMutex_);
+      doneChanged_.wait(lock, [&] { return done_[index].load(std::memory_order_acquire) != 0; });
     }
   }
   return outcomes_[index];
@@ -81,7 +82,10 @@ void FingerprintingAhead::check(std::size_t index, TextLoader& loader) {
     outcome.exception = std::current_exception();
   }
   done_[index].store(1, std::memory_order_release);
-  done_[index].notify_all();
+  // Taken between the store and the wake-up, so that a walk that saw the flag
+  // unset is already waiting when it comes.
+  { const std::lock_guard lock(doneMutex_); }
+  doneChanged_.notify_all();
 }
 
 }  // namespace vesmor

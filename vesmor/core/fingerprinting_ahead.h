@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,12 @@ class FingerprintingAhead {
   std::vector<File> files_;
   std::vector<Outcome> outcomes_;
   std::unique_ptr<std::atomic<int>[]> done_;  // 1 once outcomes_[i] is written
-  std::atomic<std::size_t> next_{0};          // the first file not taken up
+  // Wakes the walk when an outcome it waits for is written. Not the atomics'
+  // own wait: GCC 12's libstdc++ can lose its wake-ups where the system has no
+  // futex (mingw-w64), and the walk then sleeps for good.
+  std::mutex doneMutex_;
+  std::condition_variable doneChanged_;
+  std::atomic<std::size_t> next_{0};  // the first file not taken up
   std::atomic<bool> stopping_{false};
   TextLoader callerLoader_;
   WorkerPool workers_;  // last: it ends first, waiting for the workers

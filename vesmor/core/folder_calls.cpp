@@ -13,6 +13,15 @@ int FolderCalls::remove(const toolkit::Folder& folder, const std::string& name) 
   return toolkit::platform::removeFile(folder, name);
 }
 
+int FolderCalls::openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                                 int& descriptor) {
+  return toolkit::platform::openForDeletion(folder, name, descriptor);
+}
+
+int FolderCalls::deleteWhenClosed(int descriptor) {
+  return toolkit::platform::deleteWhenClosed(descriptor);
+}
+
 FolderCalls& systemFolderCalls() {
   static FolderCalls calls;
   return calls;

@@ -6,7 +6,8 @@
 
 namespace vesmor {
 
-// The two calls by which a deletion takes a file out of its folder.
+// The calls by which a deletion takes a file out of its folder: by a rename
+// and a removal, or (on Windows) through a handle held for its deletion.
 // Each returns 0 or the system's error number. Tests put their own in place to
 // act as another program would at that very moment, or to fail as a system
 // would; calls may come from several threads at once.
@@ -21,6 +22,11 @@ class FolderCalls {
 
   // Removes the name; the file's blocks are freed when nothing else holds it.
   virtual int remove(const toolkit::Folder& folder, const std::string& name);
+
+  // See toolkit::platform::openForDeletion and deleteWhenClosed.
+  virtual int openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                              int& descriptor);
+  virtual int deleteWhenClosed(int descriptor);
 };
 
 // The system's calls.

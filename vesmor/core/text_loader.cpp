@@ -61,7 +61,7 @@ LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::strin
     }
   }
   if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
-  if (keep == Keep::kOpen) {
+  if (keep != Keep::kClose) {
     kept_ = std::move(file);
     keptFolder_ = &folder;
     keptName_ = name;
@@ -133,6 +133,11 @@ bool TextLoader::keeps(const toolkit::Folder& folder, const std::string& name) c
   return kept_.isOpen() && keptFolder_ == &folder && keptName_ == name;
 }
 
+void TextLoader::keepFile(toolkit::WholeFile file) {
+  closeKeptFile();
+  kept_ = std::move(file);
+}
+
 std::optional<std::string_view> TextLoader::rereadKeptFile() {
   keptTextLoaded_ = false;
   if (!kept_.isOpen() || kept_.read(buffer_, size_)) return std::nullopt;
@@ -163,7 +168,7 @@ std::string_view TextLoader::tryLoadText(const toolkit::Folder& folder, const st
     }
   }
   closeKeptFile();
-  if constexpr (toolkit::platform::kWindows) keep = Keep::kClose;
+  if (toolkit::platform::kWindows && keep == Keep::kOpen) keep = Keep::kClose;
   failure = readFile(folder, name, signature, keep);
   if (failure) return {};
   return canonicalText();

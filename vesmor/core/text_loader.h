@@ -34,8 +34,10 @@ class TextLoader {
 
   // The file's text in canonical form (see text_lines.h); errors as above.
   // With Keep::kOpen the file stays open until closeKeptFile() or the next
-  // load (see tryLoadText).
-  enum class Keep { kClose, kOpen };
+  // load (see tryLoadText), except on Windows, where an open file may not be
+  // written by others; Keep::kHold keeps it open there too, for the moment of
+  // a deletion.
+  enum class Keep { kClose, kOpen, kHold };
   std::string_view loadText(const toolkit::Folder& folder, const std::string& name,
                             FileSignature& signature, Keep keep = Keep::kClose);
 
@@ -66,6 +68,9 @@ class TextLoader {
   // whatever its name leads to meanwhile; nothing when that read fails. Ends
   // the use of a text loaded ahead.
   std::optional<std::string_view> rereadKeptFile();
+
+  // Keeps a file opened otherwise, for rereadKeptFile() to read.
+  void keepFile(toolkit::WholeFile file);
 
   // The file kept open by the last load, if any (descriptor -1 when none).
   int keptDescriptor() const { return kept_.descriptor(); }

@@ -125,15 +125,7 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
     dryRun_->push_back({candidate, reference});
     return DeletionOutcome::kDeleted;
   }
-  if constexpr (toolkit::platform::kWindows) {
-    // There the candidate goes at once by name, with the system's own
-    // deletion: the set-aside below needs POSIX renames and descriptors.
-    const int error = calls_.remove(folder, candidate);
-    if (error == ENOENT) return DeletionOutcome::kRefused;
-    if (error != 0) stop(folder, candidate, error);
-    journal_.deletedAtOnce(folder, candidate, reference);
-    return DeletionOutcome::kDeleted;
-  }
+  if constexpr (toolkit::platform::kWindows) return deleteHeld(folder, reference, candidate, seen);
   const FileSignature& read = seen.candidateSignature;
   if (!read.nameIsLink()) {
     // Written since it was read? Its times and size may tell at once.
@@ -187,6 +179,70 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
     return DeletionOutcome::kRefused;
   }
   release_.release(folder, privateName, candidate, reference, moved, std::move(opened));
+  return DeletionOutcome::kDeleted;
+}
+
+// Windows lets a file be held so that nobody else writes, renames or deletes
+// it, and deleted through that very handle: the candidate is held so, checked
+// to be the very file (or link) that was read, and read again through the
+// handle; the kept file is held the same way while its name is seen to lead
+// to the file that was read, and read again. Only when both texts are still
+// equal is the candidate marked to go, and it goes as the handle closes.
+// Nothing is ever hidden, so nothing is left to put back after a crash.
+DeletionOutcome VerifiedDeletion::deleteHeld(const toolkit::Folder& folder,
+                                             const std::string& reference,
+                                             const std::string& candidate, VerifiedTexts& seen) {
+  const FileSignature& read = seen.candidateSignature;
+  int descriptor = -1;
+  const int openError = calls_.openForDeletion(folder, candidate, descriptor);
+  // Gone meanwhile, or open elsewhere in a way that excludes us (for writing,
+  // say): in use, so it stays.
+  if (openError == ENOENT || openError == EBUSY) return DeletionOutcome::kRefused;
+  if (openError != 0) stop(folder, candidate, openError);
+  toolkit::WholeFile held;
+  if (held.adopt(descriptor) != 0) return DeletionOutcome::kRefused;
+  const toolkit::FileStatus& now = held.status();
+  const bool sameAsRead = read.nameIsLink()
+                              ? toolkit::platform::isLinkStatus(now) && read.nameHolds(now)
+                              : now == read.file;
+  if (!sameAsRead) return DeletionOutcome::kRefused;
+
+  const auto releaseBoth = [&] {
+    candidateLoader_.closeKeptFile();
+    referenceLoader_.closeKeptFile();
+  };
+  LoadFailure failure;
+  FileSignature keptNow;
+  const std::string_view keptText =
+      referenceLoader_.tryLoadText(folder, reference, keptNow, failure, TextLoader::Keep::kHold);
+  if (failure || !sameIdentity(keptNow, seen.referenceSignature)) {
+    referenceLoader_.closeKeptFile();
+    return DeletionOutcome::kRefused;
+  }
+  seen.referenceText = keptText;
+  candidateLoader_.keepFile(std::move(held));
+  if (!read.nameIsLink()) {
+    // A link goes alone, whatever its target holds.
+    const auto candidateText = candidateLoader_.rereadKeptFile();
+    if (!candidateText || *candidateText != keptText) {
+      if (candidateText) seen.candidateText = *candidateText;
+      releaseBoth();
+      return DeletionOutcome::kRefused;
+    }
+    seen.candidateText = *candidateText;
+  }
+  try {
+    journal_.deleting(folder, candidate, reference, setAsideFile(read));
+  } catch (...) {
+    releaseBoth();
+    throw;
+  }
+  if (const int error = calls_.deleteWhenClosed(candidateLoader_.keptDescriptor()); error != 0) {
+    releaseBoth();
+    stop(folder, candidate, error);
+  }
+  releaseBoth();
+  journal_.deletedAtOnce(folder, candidate, reference);
   return DeletionOutcome::kDeleted;
 }
 

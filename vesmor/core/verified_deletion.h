@@ -90,6 +90,8 @@ class VerifiedDeletion {
  private:
   DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
                           const std::string& candidate, VerifiedTexts& seen);
+  DeletionOutcome deleteHeld(const toolkit::Folder& folder, const std::string& reference,
+                             const std::string& candidate, VerifiedTexts& seen);
   bool stillTheSameText(const toolkit::Folder& folder, const std::string& reference,
                         VerifiedTexts& seen, toolkit::FileStatus& checkedAs);
   void throwIfReleaseFailed();

@@ -145,7 +145,7 @@ void TForm1::FileListBox1Click(QObject* /*Sender*/) {
   // A Ctrl+click on the selected file leaves none selected: nothing to show,
   // and the preview keeps the file it showed.
   if (path.empty()) return;
-  Memo1->setText(toolkit::readWholeFile(path));
+  Memo1->setText(toolkit::readWholeFile(toolkit::platform::pathOfBytes(path)));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

@@ -12,6 +12,7 @@
 #include "testing/widgets/modal_driver.h"
 #include "testing/widgets/run_until_ended.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
+#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -262,6 +263,9 @@ TEST_F(MainWindowTest, EachHitIsSelectedInTheViewWhileItsBoxesAreUp) {
 // A folder named in Windows-1250 inside a UTF-8 path: Label6 shows each part
 // of the viewed file's path in its own code page, the bytes stay.
 TEST_F(MainWindowTest, Label6ShowsEachPartOfThePathInItsOwnCodePage) {
+  if (toolkit::platform::kWindows) {
+    GTEST_SKIP() << "Windows' names are UTF-16: no part of a path is Windows-1250 bytes";
+  }
   const fs::path yellow = startFolder.path() / "\xaf\xf3\xb3ty";  // Żółty
   fs::create_directory(yellow);
   std::ofstream(yellow / "\xc5\xbc\xc3\xb3\xc5\x82w.txt") << "tekst";  // żółw.txt
@@ -492,7 +496,8 @@ class DriveTest : public MainWindowTest {
 
   TForm1& startWithVolumes() {
     TForm1& window = start();
-    const std::vector<toolkit::Volume> volumes{{"/", ""}, {second.path(), "drugi"}, {missing, ""}};
+    const std::vector<toolkit::Volume> volumes{
+        {tempRoot(), ""}, {second.path(), "drugi"}, {missing, ""}};
     window.DriveComboBox1->setVolumes(volumes);
     window.DirectoryListBox1->setVolumes(volumes);
     window.show();

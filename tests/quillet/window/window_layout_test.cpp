@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "quillet/core/output_folder.h"
+#include "testing/widgets/offscreen_fonts.h"
 #include "testing/widgets/render_to_png.h"
 #include "testing/widgets/text_overflows.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
@@ -155,6 +157,9 @@ TEST_F(WindowLayoutTest, AboutDialogControlsAreWhereTheLayoutPutsThem) {
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_FALSE(dialog.isVisible());
 
+  // The output folder as the About dialog names it on this system.
+  const std::string outputFolderText =
+      "\"  " + std::string(quillet::outputFolderShortName()) + " \"";
   expectLayout(
       dialog,
       {
@@ -165,7 +170,7 @@ TEST_F(WindowLayoutTest, AboutDialogControlsAreWhereTheLayoutPutsThem) {
           {"Copyright", {8, 80, 263, 13}, "Copyright (C) Quillet. Wszelkie prawa zastrzezone."},
           {"Comments", {8, 112, 274, 13}, "Program znajduje w wybranych plikach zadane wyrazenia,"},
           {"Label1", {8, 128, 257, 13}, "nastepnie zapisuje je ze zmieniona nazwa w katalogu :"},
-          {"Label2", {88, 144, 112, 13}, "\"  ~/sprawdzone \""},
+          {"Label2", {88, 144, 112, 13}, outputFolderText.c_str()},
           {"OKButton", {111, 180, 75, 25}, "OK"},
       });
   for (const char* onPanel :
@@ -180,6 +185,8 @@ TEST_F(WindowLayoutTest, AboutDialogControlsAreWhereTheLayoutPutsThem) {
 }
 
 TEST_F(WindowLayoutTest, TextsUseTheProgramFontsAndNothingIsCutOff) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   TForm1& window = start();
   for (QWidget* control : window.findChildren<QWidget*>()) {
     if (control->objectName().isEmpty()) continue;

@@ -10,6 +10,7 @@
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -23,13 +24,23 @@ TEST(FolderListing, ListsMatchingFilesOnlyWithoutFoldersOrHiddenFiles) {
   folder.write("ro.txt", "");
   folder.makeReadOnly("ro.txt");
   fs::create_directory(folder.path() / "dir.txt");
-  fs::create_symlink("b.txt", folder.path() / "link.txt");
-  fs::create_symlink("nowhere", folder.path() / "dangling.txt");
+  // Wine makes no symbolic links (and Windows only for administrators).
+  const bool links = !toolkit::platform::kWindows;
+  if (links) {
+    fs::create_symlink("b.txt", folder.path() / "link.txt");
+    fs::create_symlink("nowhere", folder.path() / "dangling.txt");
+  }
+  // Names beginning with "." are hidden by name here, and by the hidden
+  // attribute wine gives them there.
+  const auto withLink = [&](Names names) {
+    if (links) names.insert(names.end() - 1, "link.txt");
+    return names;
+  };
 
   EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.txt"),
-            (Names{"A.TXT", "b.txt", "link.txt", "ro.txt"}));
+            withLink({"A.TXT", "b.txt", "ro.txt"}));
   EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.*"),
-            (Names{"A.TXT", "b.txt", "c.log", "link.txt", "ro.txt"}));
+            withLink({"A.TXT", "b.txt", "c.log", "ro.txt"}));
   EXPECT_EQ(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.log;b*"),
             (Names{"b.txt", "c.log"}));
   EXPECT_TRUE(toolkit::listMatchingFiles(toolkit::Folder(folder.path()), "*.none").empty());
@@ -52,6 +63,9 @@ TEST(FolderListing, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
 // The names' keys order them as the collator orders the names themselves, in
 // the "C" locale (where case is folded by hand) as in another.
 TEST(FolderListing, SortsAsTheLocalesCollatorCompares) {
+  if (toolkit::platform::kWindows) {
+    GTEST_SKIP() << "wine's collator: its sort keys and its comparisons order \"ch\" apart";
+  }
   // Polish letters in both cases, sharp s against "ss", a letter beyond 16
   // bits in both cases, names that are no UTF-8, Czech "ch", a dotless i,
   // blanks and punctuation.
@@ -98,6 +112,7 @@ TEST(FolderListing, SortsAsTheLocalesCollatorCompares) {
 }
 
 TEST(FolderListing, KeepsNamesThatAreNotUtf8AsBytes) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows' names are UTF-16: every one is UTF-8";
   TempFolder folder;
   const std::string latin2Name = "\xb1la.txt";  // not valid UTF-8
   folder.write(latin2Name, "x");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,11 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   const std::int64_t now = platform::fileClockNowNs();
   constexpr std::int64_t kMinute = 60'000'000'000;
   EXPECT_LT(std::abs(now - a.modifiedNs), kMinute) << now << " " << a.modifiedNs;
+  // And it counts from 1970, as the system clock does.
+  const std::int64_t systemNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+  EXPECT_LT(std::abs(systemNow - now), kMinute) << systemNow << " " << now;
 
   toolkit::FileStatus none;
   EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", false, none));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -22,9 +21,12 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+fs::perms permissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+// Windows keeps only whether the file may be written (its read-only
+// attribute).
+void makeReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 std::string temporaryName(int attempt) { return ".tmp-" + std::to_string(attempt); }
@@ -44,8 +46,7 @@ TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
   };
   const Case cases[] = {
       {"replaced", true, true, [](TempFolder&, const fs::path&) {}},
-      {"made read-only", true, false,
-       [](TempFolder&, const fs::path& t) { ::chmod(t.c_str(), 0444); }},
+      {"made read-only", true, false, [](TempFolder&, const fs::path& t) { makeReadOnly(t); }},
       {"became a link", true, false,
        [](TempFolder& folder, const fs::path& t) {
          fs::remove(t);
@@ -64,21 +65,34 @@ TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
       {"created read-only meanwhile", false, false,
        [](TempFolder& folder, const fs::path& t) {
          folder.write("out/copy.txt", "new");
-         ::chmod(t.c_str(), 0444);
+         makeReadOnly(t);
        }},
       {"created meanwhile", false, false,
        [](TempFolder& folder, const fs::path&) { folder.write("out/copy.txt", "new"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
+    // Wine makes no symbolic links (and Windows only for administrators). And
+    // while the save holds the target open, Windows lets no other file take
+    // its name (a rename over it fails; wine writes a new file of that name
+    // into the held one).
+    if (toolkit::platform::kWindows &&
+        (std::string_view(c.situation) == "became a link" ||
+         std::string_view(c.situation) == "another file took its place" ||
+         std::string_view(c.situation) == "the searched file took its place")) {
+      continue;
+    }
     TempFolder folder;
     fs::create_directory(folder.path() / "out");
     const auto outside = folder.write("outside.txt", "outside");
     const auto searched = folder.write("searched.txt", "searched");
     const fs::path target = folder.path() / "out" / "copy.txt";
+    fs::perms permissionsBefore{};
     if (c.targetBefore) {
       folder.write("out/copy.txt", "old");
-      ::chmod(target.c_str(), 0640);
+      fs::permissions(target,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      permissionsBefore = permissionsOf(target);
     }
     std::string before;
     bool linkBefore = false;
@@ -98,7 +112,7 @@ TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
     if (c.saved) {
       EXPECT_EQ(toolkit::readWholeFile(target), "bytes");
       if (c.targetBefore) {
-        EXPECT_EQ(modeOf(target), 0640u);
+        EXPECT_EQ(permissionsOf(target), permissionsBefore);
       }
     } else if (linkBefore) {
       std::error_code noLink;

@@ -14,6 +14,7 @@
 
 #include "testing/core/scripted_message_boxes.h"
 #include "testing/widgets/modal_driver.h"
+#include "testing/widgets/offscreen_fonts.h"
 #include "toolkit/core/error.h"
 #include "toolkit/widgets/form.h"
 #include "toolkit/widgets/program_font.h"
@@ -33,6 +34,8 @@ class ApplicationTest : public testing::Test {
 };
 
 TEST_F(ApplicationTest, TitleAndNameComeFromTheExecutableAndFontIsTheProgramFont) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   EXPECT_EQ(Application::title(), "Vesmor");
   EXPECT_EQ(QCoreApplication::applicationName(), "Vesmor");
   EXPECT_EQ(QApplication::font().pixelSize(), 11);
@@ -122,6 +125,8 @@ void useButtonIconsStyle(const QString& baseStyle) {
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 TEST_F(ApplicationTest, BoxesShowQtsPolishButtonsWithoutIconsAndRoomForTheWholeCaption) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   const QString styleName = QApplication::style()->name();
   useButtonIconsStyle(styleName);
   struct Case {

@@ -7,6 +7,7 @@
 #include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ using toolkit::TDirectoryListBox;
 namespace {
 
 // A folder with sub-folders "b", "A" and "c", a hidden one and a file; the
-// list shows it, on the volume "/".
+// list shows it, on the volume of the temporary folders.
 class DirectoryListBoxTest : public ::testing::Test {
  protected:
   DirectoryListBoxTest() {
@@ -23,7 +24,7 @@ class DirectoryListBoxTest : public ::testing::Test {
       fs::create_directory(top.path() / name);
     }
     top.write("file.txt", "x");
-    folders.setVolumes({{"/", ""}});
+    folders.setVolumes({{tempRoot(), ""}});
     folders.setDirectory(top.path());
     folders.setRowHeight(16);
     folders.resize(300, 400);
@@ -46,8 +47,10 @@ class DirectoryListBoxTest : public ::testing::Test {
     return int(std::find(shown.begin(), shown.end(), text) - shown.begin());
   }
   std::vector<std::string> pathTexts(const fs::path& folder) const {
-    std::vector<std::string> result;
-    for (const auto& part : folder) result.push_back(part.string());
+    // The root as the list shows it ("c:\\" on Windows), then each folder.
+    std::vector<std::string> result{
+        toolkit::platform::folderText(folder.root_path()).toStdString()};
+    for (const auto& part : folder.relative_path()) result.push_back(part.string());
     return result;
   }
 
@@ -64,7 +67,7 @@ TEST_F(DirectoryListBoxTest, ShowsThePathDownToTheFolderThenItsSubFolders) {
   EXPECT_EQ(folders.currentRow(), folderRow);
   EXPECT_TRUE(folders.item(folderRow)->isSelected());
   EXPECT_EQ(folders.directory(), top.path());
-  EXPECT_EQ(folders.drive(), fs::path("/"));
+  EXPECT_EQ(folders.drive(), tempRoot());
   for (int row = 0; row < folders.count(); ++row) {
     EXPECT_EQ(folders.item(row)->data(toolkit::BrowserItemDelegate::kIndentLevelRole).toInt(),
               std::min(row, folderRow + 1));
@@ -139,7 +142,7 @@ class DirectoryListBoxDriveTest : public DirectoryListBoxTest {
  protected:
   DirectoryListBoxDriveTest() {
     fs::create_directory(other.path() / "x");
-    folders.setVolumes({{"/", ""}, {other.path(), "drugi"}, {missing, ""}});
+    folders.setVolumes({{tempRoot(), ""}, {other.path(), "drugi"}, {missing, ""}});
   }
   TempFolder other;
   const fs::path missing = other.path() / "gone";
@@ -149,12 +152,13 @@ TEST_F(DirectoryListBoxDriveTest, ChangingTheDriveReturnsToItsRememberedFolder) 
   folders.setDirectory(top.path() / "A");
   folders.setDrive(other.path());
   EXPECT_EQ(folders.directory(), other.path());
-  EXPECT_EQ(texts(), (std::vector<std::string>{other.path().string(), "x"}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         toolkit::platform::folderText(other.path()).toStdString(), "x"}));
   EXPECT_EQ(folders.currentRow(), 0);
   folders.setDirectory(other.path() / "x");
   log.take();
 
-  folders.setDrive("/");
+  folders.setDrive(tempRoot());
   EXPECT_EQ(folders.directory(), top.path() / "A");
   folders.setDrive(other.path());
   EXPECT_EQ(folders.directory(), other.path() / "x");
@@ -166,7 +170,7 @@ TEST_F(DirectoryListBoxDriveTest, ChangingTheDriveReturnsToItsRememberedFolder) 
 TEST_F(DirectoryListBoxDriveTest, ARememberedFolderThatVanishedGivesWayToTheRoot) {
   folders.setDrive(other.path());
   folders.setDirectory(other.path() / "x");
-  folders.setDrive("/");
+  folders.setDrive(tempRoot());
   fs::remove(other.path() / "x");
   folders.setDrive(other.path());
   EXPECT_EQ(folders.directory(), other.path());
@@ -177,14 +181,14 @@ TEST_F(DirectoryListBoxDriveTest, AVolumeThatCannotBeReadChangesNothing) {
   EXPECT_THROW(folders.setDrive(missing), toolkit::Error);
   EXPECT_EQ(texts(), before);
   EXPECT_EQ(folders.directory(), top.path());
-  EXPECT_EQ(folders.drive(), fs::path("/"));
+  EXPECT_EQ(folders.drive(), tempRoot());
   EXPECT_TRUE(log.calls.empty());
 }
 
 TEST_F(DirectoryListBoxDriveTest, GoingDownIntoAMountFolderKeepsThePathFromTheVolumeShown) {
   folders.setDirectory(other.path() / "x");
-  EXPECT_EQ(folders.drive(), fs::path("/"));
-  EXPECT_EQ(texts().front(), "/");
+  EXPECT_EQ(folders.drive(), tempRoot());
+  EXPECT_EQ(texts().front(), toolkit::platform::folderText(tempRoot()).toStdString());
 }
 
 }  // namespace

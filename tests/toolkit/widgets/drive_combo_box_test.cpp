@@ -7,6 +7,7 @@
 #include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/widgets/directory_list_box.h"
 #include "toolkit/widgets/file_list_box.h"
 
@@ -15,7 +16,7 @@ using toolkit::TDriveComboBox;
 
 namespace {
 
-// Two volumes: "/" holding the first folder, where the test starts, and a
+// Two volumes: the temporary folders' root holding the first folder, where the test starts, and a
 // second folder that stands for another volume.
 class DriveComboBoxTest : public ::testing::Test {
  protected:
@@ -27,7 +28,7 @@ class DriveComboBoxTest : public ::testing::Test {
   }
 
   std::vector<toolkit::Volume> volumes() const {
-    return {{"/", "System"}, {second.path(), "Drugi"}};
+    return {{tempRoot(), "System"}, {second.path(), "Drugi"}};
   }
 
   TempFolder first;
@@ -37,8 +38,9 @@ class DriveComboBoxTest : public ::testing::Test {
 
 // Brackets frame a label only: a volume without one is its folder alone.
 TEST_F(DriveComboBoxTest, ShowsEachVolumeWithItsLabelInLowerCase) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows lists drive letters, not mounts";
   TDriveComboBox drives;
-  drives.setVolumes({{"/", "Root FS"}, {"/media/usb", "MY DISK"}, {"/mnt/x", ""}});
+  drives.setVolumes({{tempRoot(), "Root FS"}, {"/media/usb", "MY DISK"}, {"/mnt/x", ""}});
   ASSERT_EQ(drives.count(), 3);
   EXPECT_EQ(drives.itemText(0), "/ [root fs]");
   EXPECT_EQ(drives.itemText(1), "/media/usb [my disk]");
@@ -48,7 +50,7 @@ TEST_F(DriveComboBoxTest, ShowsEachVolumeWithItsLabelInLowerCase) {
 TEST_F(DriveComboBoxTest, StartsOnTheVolumeOfTheCurrentDirectory) {
   TDriveComboBox drives;
   drives.setVolumes(volumes());
-  EXPECT_EQ(drives.drive(), fs::path("/"));
+  EXPECT_EQ(drives.drive(), tempRoot());
 
   fs::current_path(second.path());
   TDriveComboBox onSecond;
@@ -74,15 +76,16 @@ TEST_F(DriveComboBoxTest, EachPickByKeyboardRaisesChange) {
   };
   QTest::keyClick(&drives, Qt::Key_Down);
   QTest::keyClick(&drives, Qt::Key_Up);
-  EXPECT_EQ(log.take(), (std::vector<std::string>{"change " + second.path().string(), "change /"}));
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"change " + second.path().string(),
+                                                  "change " + tempRoot().string()}));
 }
 
 TEST_F(DriveComboBoxTest, SetDriveRaisesOnlyOnAChangeAndLetsErrorsThrough) {
   TDriveComboBox drives;
   drives.setVolumes(volumes());
   drives.onChange = [](QObject*) { throw toolkit::Error("boom"); };
-  EXPECT_NO_THROW(drives.setDrive("/"));
-  EXPECT_NO_THROW(drives.setDrive(first.path()));  // lies on "/" too
+  EXPECT_NO_THROW(drives.setDrive(tempRoot()));
+  EXPECT_NO_THROW(drives.setDrive(first.path()));  // lies on the root too
   EXPECT_THROW(drives.setDrive(second.path() / "inner"), toolkit::Error);
   EXPECT_EQ(drives.drive(), second.path());
 }

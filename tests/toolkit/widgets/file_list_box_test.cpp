@@ -12,6 +12,7 @@
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -136,6 +137,7 @@ TEST_F(FileListBoxTest, AFailedReadingKeepsEntriesFolderMaskAndCurrentDirectory)
 }
 
 TEST_F(FileListBoxTest, ItemsAreTheNamesBytes) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows' names are UTF-16: every one is UTF-8";
   const std::string cp1250Name = "\xb9\x9c.txt";  // not UTF-8
   folder.write(cp1250Name, "x");
   readFolder();

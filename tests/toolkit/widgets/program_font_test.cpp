@@ -5,10 +5,14 @@
 #include <QFontInfo>
 #include <QWidget>
 
+#include "testing/widgets/offscreen_fonts.h"
+
 namespace toolkit {
 namespace {
 
 TEST(ProgramFont, NimbusSansAtElevenPixelsIsInstalledAndUsed) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   QWidget window;
   window.setFont(programFont());
   EXPECT_EQ(fontFamilyInUse(window).toStdString(), "Nimbus Sans");
@@ -17,6 +21,8 @@ TEST(ProgramFont, NimbusSansAtElevenPixelsIsInstalledAndUsed) {
 }
 
 TEST(ProgramFont, AboutFontIsComicNeueOfTheGivenSizeAndWeight) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   for (const auto& [pixelSize, bold] : {std::pair{35, true}, std::pair{29, false}}) {
     const QFontInfo used(aboutFont(pixelSize, bold));
     EXPECT_EQ(fontFamilyInUse(aboutFont(pixelSize, bold)).toStdString(), "Comic Neue");

@@ -47,7 +47,7 @@ WheelTurns turnTheWheelOver(Selector& selector, QWidget& window, QLineEdit& fiel
 
 TEST(SelectorComboBox, TheWheelChangesTheEntryOnlyWhileTheSelectorHasTheFocus) {
   TempFolder elsewhere;
-  std::filesystem::current_path("/");
+  std::filesystem::current_path(tempRoot());
   for (const bool drives : {false, true}) {
     SCOPED_TRACE(drives ? "drive selector" : "filter selector");
     QWidget window;
@@ -55,7 +55,7 @@ TEST(SelectorComboBox, TheWheelChangesTheEntryOnlyWhileTheSelectorHasTheFocus) {
     WheelTurns turns;
     if (drives) {
       toolkit::TDriveComboBox selector(&window);
-      selector.setVolumes({{"/", ""}, {elsewhere.path(), ""}});
+      selector.setVolumes({{tempRoot(), ""}, {elsewhere.path(), ""}});
       selector.move(0, 30);
       turns = turnTheWheelOver(selector, window, field);
     } else {

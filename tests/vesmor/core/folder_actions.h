@@ -11,9 +11,6 @@
 #include <regex>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "testing/core/temp_folder.h"
 #include "vesmor/core/folder_calls.h"
 
@@ -27,6 +24,10 @@ class ActingFolderCalls : public vesmor::FolderCalls {
   std::function<int(const std::string& from, const std::string& to)> onRename;
   std::function<void(const std::string& from, const std::string& to)> afterRename;
   std::function<int(const std::string& name)> onRemove;
+  // Where a deletion holds the file instead (Windows): before it is opened,
+  // and while it is held, before it is marked to go.
+  std::function<int(const std::string& name)> onOpenForDeletion;
+  std::function<int()> onDeleteWhenClosed;
 
   int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
                       const std::string& to) override {
@@ -42,6 +43,19 @@ class ActingFolderCalls : public vesmor::FolderCalls {
       if (const int error = onRemove(name)) return error;
     }
     return FolderCalls::remove(folder, name);
+  }
+  int openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                      int& descriptor) override {
+    if (onOpenForDeletion) {
+      if (const int error = onOpenForDeletion(name)) return error;
+    }
+    return FolderCalls::openForDeletion(folder, name, descriptor);
+  }
+  int deleteWhenClosed(int descriptor) override {
+    if (onDeleteWhenClosed) {
+      if (const int error = onDeleteWhenClosed()) return error;
+    }
+    return FolderCalls::deleteWhenClosed(descriptor);
   }
 };
 
@@ -90,9 +104,7 @@ inline void writeInPlace(const TempFolder& folder, const std::string& name,
 inline void writeInPlaceKeepingTimes(const TempFolder& folder, const std::string& name,
                                      const std::string& bytes) {
   const fs::path file = folder.path() / name;
-  struct stat before {};
-  ::stat(file.c_str(), &before);
+  const auto before = fs::last_write_time(file);
   writeInPlace(folder, name, bytes);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+  fs::last_write_time(file, before);
 }

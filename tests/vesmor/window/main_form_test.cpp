@@ -106,7 +106,7 @@ class DriveTest : public MainFormTest {
   void startWithVolumes(const fs::path& secondRoot) {
     folder.write("a.txt", "a");
     start(false);
-    const std::vector<toolkit::Volume> volumes{{"/", "System"}, {secondRoot, "Drugi"}};
+    const std::vector<toolkit::Volume> volumes{{tempRoot(), "System"}, {secondRoot, "Drugi"}};
     form->DriveComboBox1->setVolumes(volumes);
     form->DirectoryListBox1->setVolumes(volumes);
     form->show();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "testing/widgets/offscreen_fonts.h"
 #include "testing/widgets/text_overflows.h"
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/bit_button.h"
@@ -106,6 +107,8 @@ TEST_F(WindowLookTest, AboutControlsLieWhereTheLayoutPutsThem) {
 }
 
 TEST_F(WindowLookTest, EveryCaptionFitsItsRoomAlsoWithLongCountsAndNames) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   start();
   EXPECT_EQ(overflowsOf(*form), std::vector<std::string>{});
   form->pliki->setCaption("100000");
@@ -115,6 +118,8 @@ TEST_F(WindowLookTest, EveryCaptionFitsItsRoomAlsoWithLongCountsAndNames) {
 }
 
 TEST_F(WindowLookTest, TheWindowsUseTheProgramFontAndAboutsNameAndVersionComicNeue) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   start();
   for (const QWidget* control : std::initializer_list<const QWidget*>{
            form->Label1, form->pliki, form->Memo1, form->FileListBox1, form->Button1,
