@@ -21,11 +21,14 @@ std::string ioErrorText(int errorNumber) {
     case ENOSPC:
       return "Disk full";
     default:
-      return "I/O error " + std::to_string(errorNumber);
+      return "I/O error " + std::to_string(errorNumber >= kSystemErrorBase
+                                               ? errorNumber - kSystemErrorBase
+                                               : errorNumber);
   }
 }
 
 std::string systemErrorDescription(int errorNumber) {
+  if (errorNumber >= kSystemErrorBase) return ioErrorText(errorNumber);
   std::string text = std::strerror(errorNumber);
   while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
   return text;

@@ -12,6 +12,11 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A system error that no errno value names (a drive without a medium on
+// Windows, say) travels as this base plus the system's own code, so that
+// its text can show that code.
+inline constexpr int kSystemErrorBase = 1 << 20;
+
 // The platform's short text for a failed file-system call: a few common codes
 // have fixed texts, every other one reads "I/O error <code>".
 std::string ioErrorText(int errorNumber);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
@@ -88,8 +89,8 @@ int errorNumberOf(DWORD error) {
       return EBUSY;
     case ERROR_WRITE_PROTECT:
       return EROFS;
-    case ERROR_NOT_READY:
-      return EIO;
+    case ERROR_NOT_READY:  // a drive without a medium: its text names the code
+      return kSystemErrorBase + ERROR_NOT_READY;
     case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_FUNCTION:
       return ENOSYS;

@@ -26,6 +26,9 @@ TEST(IoErrorText, CommonCodesHaveFixedTextsOthersTheirNumber) {
   EXPECT_EQ(toolkit::ioErrorText(ENOENT), "File not found");
   EXPECT_EQ(toolkit::ioErrorText(EACCES), "File access denied");
   EXPECT_EQ(toolkit::ioErrorText(EIO), "I/O error " + std::to_string(EIO));
+  // A system's own code that no errno names shows as that code.
+  EXPECT_EQ(toolkit::ioErrorText(toolkit::kSystemErrorBase + 21), "I/O error 21");
+  EXPECT_EQ(toolkit::systemErrorDescription(toolkit::kSystemErrorBase + 21), "I/O error 21");
 }
 
 TEST(SystemErrorDescription, CutsTrailingBlanksAndPeriods) {
