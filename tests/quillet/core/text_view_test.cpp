@@ -175,3 +175,16 @@ TEST(TextView, SharedBytesNeverChangeUnderTheirViewer) {
   view.clear();
   EXPECT_EQ(*shown, "AB\nCD");
 }
+
+// A file's bytes read elsewhere keep their breaks until the lines are
+// asked for; what the view shows and saves is the same as after a load.
+TEST(TextView, TakesAFileReadElsewhere) {
+  quillet::TextView view;
+  quillet::ReadText read;
+  read.bytes = "first line\r\nsecond\rthird";
+  view.take(std::move(read), "/folder/f.txt");
+  EXPECT_EQ(view.source(), "/folder/f.txt");
+  EXPECT_EQ(linesOf(view), (std::vector<std::string>{"first line", "second", "third"}));
+  EXPECT_EQ(view.storedText(), "first line\nsecond\nthird");
+  EXPECT_EQ(view.withCrLfBreaks(), "first line\r\nsecond\r\nthird");
+}
