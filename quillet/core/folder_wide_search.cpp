@@ -15,6 +15,9 @@ enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression 
 // stops it or the text ends.
 FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
                         SearchSink& sink) {
+  // Most files of a folder hold no hit: one look at their bytes tells, and
+  // their lines are never made.
+  if (!scan.mayOccurIn(view.heldBytes(), view.letters())) return FileSearched::kNothingFound;
   const std::string_view text = view.storedText();
   std::optional<Occurrence> hit;
   try {

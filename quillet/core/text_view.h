@@ -90,6 +90,10 @@ class TextView {
     settleBreaks();
     return *text_;
   }
+  // The bytes as they are held now, for a look that needs no lines: the
+  // lines in order, their letters read as letters() says, but their breaks
+  // may still be as the file held them (CR LF, a lone CR).
+  std::string_view heldBytes() const { return *text_; }
 
   TextLetters letters() const {
     return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
