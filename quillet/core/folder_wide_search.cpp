@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
+#include "quillet/core/reading_ahead.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/error.h"
 
@@ -48,17 +49,18 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     return;
   }
   const ExpressionScan scan(upperCased(typedExpression));
+  ReadingAhead reading(folder, names);
+  ReadText read;
   bool found = false;
   for (int f = 0; f < files; ++f) {
     const std::string& name = names[static_cast<std::size_t>(f)];
     sink.progress(f + 1);
     sink.fileBegun(name);
-    try {
-      view.load(folder, name);
-    } catch (const toolkit::Error&) {
+    if (reading.take(static_cast<std::size_t>(f), read)) {
       sink.failed(SearchFailure::kCannotOpen, name);
       return;
     }
+    view.take(std::move(read), folder.fullPath(name));
     // Upper-cased as the view shows it; the bytes change only when they are
     // shown or saved, and the search reads them the same either way.
     view.upperCase();
@@ -68,7 +70,7 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
       return;
     }
     found = found || searched != FileSearched::kNothingFound;
-    view.clear();
+    read.bytes = view.release();
     sink.fileDone();
     if (searched == FileSearched::kSearchEnded) {
       sink.progress(files);

@@ -179,6 +179,13 @@ void TextView::clear() {
   ++revision_;
 }
 
+std::string TextView::release() {
+  std::string bytes;
+  if (text_.use_count() == 1) bytes = std::move(*text_);
+  clear();
+  return bytes;
+}
+
 std::string TextView::withCrLfBreaks() const {
   settleLetters();
   const std::string& text = *text_;

@@ -72,6 +72,9 @@ class TextView {
   void upperCase();
 
   void clear();
+  // Clears the view, handing its bytes over as room for another text where
+  // no viewer shares them (else the room is empty).
+  std::string release();
 
   // The lines joined by CR LF, with a CR LF after the last line only when the
   // text ends with a line break: what a saved copy holds.
@@ -94,7 +97,6 @@ class TextView {
   // lines in order, their letters read as letters() says, but their breaks
   // may still be as the file held them (CR LF, a lone CR).
   std::string_view heldBytes() const { return *text_; }
-
   TextLetters letters() const {
     return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
   }
