@@ -14,8 +14,12 @@ constexpr std::int64_t kClockSteps = 50'000'000;
 
 }  // namespace
 
-ReadingAhead::ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names)
-    : folder_(folder), names_(names), spareProcessor_(std::thread::hardware_concurrency() > 1) {}
+ReadingAhead::ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names,
+                           const ExpressionScan* scan)
+    : folder_(folder),
+      names_(names),
+      scan_(scan && HitsWhileReading::follows(*scan) ? scan : nullptr),
+      spareProcessor_(std::thread::hardware_concurrency() > 1) {}
 
 ReadingAhead::~ReadingAhead() {
   {
@@ -34,7 +38,7 @@ void ReadingAhead::readWhenAsked() {
     const std::size_t index = *asked_;
     Read read = std::move(read_);
     lock.unlock();
-    read.failure = readText(folder_, names_[index], read.text);
+    this->read(names_[index], read);
     lock.lock();
     read_ = std::move(read);
     readIndex_ = index;
@@ -59,13 +63,24 @@ void ReadingAhead::readAhead(std::size_t index, std::string room) {
   changed_.notify_all();
 }
 
+void ReadingAhead::read(const std::string& name, Read& read) const {
+  if (!scan_) {
+    read.failure = readText(folder_, name, read.text);
+    return;
+  }
+  // The search reads the text upper-cased (see TextView::upperCase).
+  HitsWhileReading hits(*scan_, TextLetters::kUpperCased);
+  read.failure = readText(folder_, name, read.text, &hits);
+  read.hits = std::move(hits.hits());
+}
+
 bool ReadingAhead::stillTheSame(const std::string& name, const ReadText& text) const {
   toolkit::FileStatus now;
   return toolkit::platform::statusOfName(folder_, name, true, now) && now == text.status &&
          std::max(now.modifiedNs, now.changedNs) < text.readFromNs - kClockSteps;
 }
 
-toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text) {
+toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text, FoundHits& hits) {
   const std::string& name = names_[index];
   std::optional<Read> ahead;
   if (reader_.joinable()) {
@@ -78,10 +93,16 @@ toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text) {
   std::string room;
   if (ahead && !ahead->failure && stillTheSame(name, ahead->text)) {
     std::swap(text, ahead->text);
+    hits = std::move(ahead->hits);
     room = std::move(ahead->text.bytes);
   } else {
     if (ahead) room = std::move(ahead->text.bytes);
-    failure = readText(folder_, name, text);
+    Read now;
+    now.text = std::move(text);
+    read(name, now);
+    text = std::move(now.text);
+    hits = std::move(now.hits);
+    failure = now.failure;
   }
   if (spareProcessor_ && !failure && text.bytes.size() >= kWorthReadingAhead &&
       index + 1 < names_.size()) {
