@@ -28,12 +28,13 @@ struct FoundHits {
 };
 
 // Finds every occurrence of an expression in a text, with its line, while
-// the text is read: each piece is searched, and its lines counted, while it
-// is still in the cache, instead of the whole text again from memory once it
-// is read. The hits are those that ExpressionScan::find gives, one after the
-// other, each with the line that TextView::lineHolding gives, up to
-// FoundHits::kMost of them. For the expressions whose spelling is the same in
-// every line (see follows()).
+// the text is read: each piece is searched while it is still in the cache,
+// instead of the whole text again from memory once it is read; lines are
+// counted only up to the hits, so a text without any is never counted. The
+// hits are those that ExpressionScan::find gives, one after the other, each
+// with the line that TextView::lineHolding gives, up to FoundHits::kMost of
+// them. For the expressions whose spelling is the same in every line (see
+// follows()).
 class HitsWhileReading final : public PieceWatcher {
  public:
   HitsWhileReading(const ExpressionScan& scan, TextLetters letters);
@@ -49,6 +50,8 @@ class HitsWhileReading final : public PieceWatcher {
   FoundHits& hits() { return hits_; }
 
  private:
+  // Looks for the end of the waiting hits' line before `to`.
+  void seekLineEnd(std::string_view text, std::size_t to);
   // Counts the lines up to `position`, giving the line end to hits that
   // wait for one.
   void countLinesTo(std::string_view text, std::size_t position);
@@ -58,11 +61,13 @@ class HitsWhileReading final : public PieceWatcher {
   FoundHits hits_;
   std::size_t searchFrom_ = 0;
   // The text before counted_ holds lineIndex_ line breaks; the line there
-  // begins at lineStart_. Hits from waitingForEnd_ on lack their line's end.
+  // begins at lineStart_. Hits from waitingForEnd_ on lack their line's end,
+  // and no break follows them before endSoughtTo_ (when it is past counted_).
   std::size_t counted_ = 0;
   std::size_t lineIndex_ = 0;
   std::size_t lineStart_ = 0;
   std::size_t waitingForEnd_ = 0;
+  std::size_t endSoughtTo_ = 0;
 };
 
 }  // namespace quillet
