@@ -12,11 +12,21 @@ namespace {
 
 enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression };
 
-// Reports this hit and each one after it, until the sink's answer stops it
-// or the text ends.
-FileSearched reportFrom(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        std::optional<Occurrence> hit, SearchSink& sink) {
+// Searches the view's text, reporting each hit, until the sink's answer
+// stops it or the text ends.
+FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
+                        SearchSink& sink) {
+  // Most files of a folder hold no hit: one look at their bytes tells, and
+  // their lines are never made.
+  if (!scan.mayOccurIn(view.heldBytes(), view.letters())) return FileSearched::kNothingFound;
   const std::string_view text = view.storedText();
+  std::optional<Occurrence> hit;
+  try {
+    hit = scan.find(text, 0, view.letters());
+  } catch (const EmptyExpression&) {
+    return FileSearched::kEmptyExpression;
+  }
+  if (!hit) return FileSearched::kNothingFound;
   for (; hit; hit = scan.find(text, hit->position + hit->length, view.letters())) {
     const TextLine line = view.lineHolding(hit->position);
     const std::size_t column = hit->position - line.start;
@@ -26,38 +36,6 @@ FileSearched reportFrom(const ExpressionScan& scan, const std::string& name, con
     if (after == AfterHit::kStop) break;
   }
   return FileSearched::kFound;
-}
-
-// Searches the view's text, reporting each hit, until the sink's answer
-// stops it or the text ends.
-FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        SearchSink& sink) {
-  std::optional<Occurrence> hit;
-  try {
-    hit = scan.find(view.storedText(), 0, view.letters());
-  } catch (const EmptyExpression&) {
-    return FileSearched::kEmptyExpression;
-  }
-  if (!hit) return FileSearched::kNothingFound;
-  return reportFrom(scan, name, view, hit, sink);
-}
-
-// Reports the hits found while the text was read, and searches on for more
-// where there were more than those, as searchText() would find them.
-FileSearched reportHits(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        const FoundHits& hits, SearchSink& sink) {
-  if (hits.first.empty()) return FileSearched::kNothingFound;
-  const std::size_t length = scan.expression().size();
-  for (const FoundHit& hit : hits.first) {
-    const std::size_t column = hit.position - hit.line.start;
-    const AfterHit after =
-        sink.hit({scan.expression(), name, view, hit.line, column, column + length});
-    if (after == AfterHit::kEndSearch) return FileSearched::kSearchEnded;
-    if (after == AfterHit::kStop) return FileSearched::kFound;
-  }
-  if (!hits.moreFrom) return FileSearched::kFound;
-  return reportFrom(scan, name, view, scan.find(view.storedText(), *hits.moreFrom, view.letters()),
-                    sink);
 }
 
 }  // namespace
@@ -71,15 +49,14 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     return;
   }
   const ExpressionScan scan(upperCased(typedExpression));
-  ReadingAhead reading(folder, names, &scan);
+  ReadingAhead reading(folder, names);
   ReadText read;
-  FoundHits hits;
   bool found = false;
   for (int f = 0; f < files; ++f) {
     const std::string& name = names[static_cast<std::size_t>(f)];
     sink.progress(f + 1);
     sink.fileBegun(name);
-    if (reading.take(static_cast<std::size_t>(f), read, hits)) {
+    if (reading.take(static_cast<std::size_t>(f), read)) {
       sink.failed(SearchFailure::kCannotOpen, name);
       return;
     }
@@ -87,8 +64,7 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     // Upper-cased as the view shows it; the bytes change only when they are
     // shown or saved, and the search reads them the same either way.
     view.upperCase();
-    const FileSearched searched = reading.findsHits() ? reportHits(scan, name, view, hits, sink)
-                                                      : searchText(scan, name, view, sink);
+    const FileSearched searched = searchText(scan, name, view, sink);
     if (searched == FileSearched::kEmptyExpression) {
       sink.failed(SearchFailure::kEmptyExpression, name);
       return;

@@ -14,12 +14,8 @@ constexpr std::int64_t kClockSteps = 50'000'000;
 
 }  // namespace
 
-ReadingAhead::ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names,
-                           const ExpressionScan* scan)
-    : folder_(folder),
-      names_(names),
-      scan_(scan && HitsWhileReading::follows(*scan) ? scan : nullptr),
-      spareProcessor_(std::thread::hardware_concurrency() > 1) {}
+ReadingAhead::ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names)
+    : folder_(folder), names_(names), spareProcessor_(std::thread::hardware_concurrency() > 1) {}
 
 ReadingAhead::~ReadingAhead() {
   {
@@ -38,7 +34,7 @@ void ReadingAhead::readWhenAsked() {
     const std::size_t index = *asked_;
     Read read = std::move(read_);
     lock.unlock();
-    this->read(names_[index], read);
+    read.failure = readText(folder_, names_[index], read.text);
     lock.lock();
     read_ = std::move(read);
     readIndex_ = index;
@@ -63,24 +59,13 @@ void ReadingAhead::readAhead(std::size_t index, std::string room) {
   changed_.notify_all();
 }
 
-void ReadingAhead::read(const std::string& name, Read& read) const {
-  if (!scan_) {
-    read.failure = readText(folder_, name, read.text);
-    return;
-  }
-  // The search reads the text upper-cased (see TextView::upperCase).
-  HitsWhileReading hits(*scan_, TextLetters::kUpperCased);
-  read.failure = readText(folder_, name, read.text, &hits);
-  read.hits = std::move(hits.hits());
-}
-
 bool ReadingAhead::stillTheSame(const std::string& name, const ReadText& text) const {
   toolkit::FileStatus now;
   return toolkit::platform::statusOfName(folder_, name, true, now) && now == text.status &&
          std::max(now.modifiedNs, now.changedNs) < text.readFromNs - kClockSteps;
 }
 
-toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text, FoundHits& hits) {
+toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text) {
   const std::string& name = names_[index];
   std::optional<Read> ahead;
   if (reader_.joinable()) {
@@ -93,16 +78,10 @@ toolkit::ReadFailure ReadingAhead::take(std::size_t index, ReadText& text, Found
   std::string room;
   if (ahead && !ahead->failure && stillTheSame(name, ahead->text)) {
     std::swap(text, ahead->text);
-    hits = std::move(ahead->hits);
     room = std::move(ahead->text.bytes);
   } else {
     if (ahead) room = std::move(ahead->text.bytes);
-    Read now;
-    now.text = std::move(text);
-    read(name, now);
-    text = std::move(now.text);
-    hits = std::move(now.hits);
-    failure = now.failure;
+    failure = readText(folder_, name, text);
   }
   if (spareProcessor_ && !failure && text.bytes.size() >= kWorthReadingAhead &&
       index + 1 < names_.size()) {

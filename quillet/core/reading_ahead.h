@@ -8,19 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "quillet/core/hits_while_reading.h"
 #include "quillet/core/text_reading.h"
 #include "toolkit/core/folder.h"
 
 namespace quillet {
 
-// Reads the listed files of a folder-wide search, finding the hits of an
-// expression while each file is read (see HitsWhileReading), and reads the
-// next file on a thread of its own while the current one is searched, so that
-// reading and searching go on at once on two processors. That pays for files
-// large enough that searching one takes about as long as handing the next
-// over: the next file is read ahead once the current one holds at least
-// kWorthReadingAhead bytes.
+// Reads the next listed file of a folder-wide search on a thread of its own
+// while the current one is searched, so that reading and searching go on at
+// once on two processors. That pays for files large enough that searching
+// one takes about as long as handing the next over: the next file is read
+// ahead once the current one holds at least kWorthReadingAhead bytes.
 //
 // A file read ahead is used only as the file it is: when its turn comes, its
 // name must still lead to that very file, unchanged since it was opened and
@@ -30,11 +27,8 @@ namespace quillet {
 // is what reading it at its turn gives.
 class ReadingAhead {
  public:
-  // The folder, the names and the scan must outlive this object. Without a
-  // scan, or with one that HitsWhileReading does not follow, no hits are
-  // found while reading.
-  ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names,
-               const ExpressionScan* scan);
+  // The folder and the names must outlive this object.
+  ReadingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names);
   // Stops the reading; waits for a file being read.
   ~ReadingAhead();
   ReadingAhead(const ReadingAhead&) = delete;
@@ -42,32 +36,25 @@ class ReadingAhead {
 
   static constexpr std::size_t kWorthReadingAhead = std::size_t{256} << 10;
 
-  // Whether take() gives the hits along with the text.
-  bool findsHits() const { return scan_ != nullptr; }
-
-  // The file names[index] as it is now, and its hits (see findsHits()), for
-  // indices asked for one after the other; the next one is read ahead
-  // meanwhile where that pays. The bytes that `text` holds are room to read
-  // into: a search that hands the bytes of the file it is done with back in
-  // here reads every file into one of two buffers, which keep their memory
-  // from file to file.
-  toolkit::ReadFailure take(std::size_t index, ReadText& text, FoundHits& hits);
+  // The file names[index] as it is now, for indices asked for one after the
+  // other; the next one is read ahead meanwhile where that pays. The bytes
+  // that `text` holds are room to read into: a search that hands the bytes
+  // of the file it is done with back in here reads every file into one of
+  // two buffers, which keep their memory from file to file.
+  toolkit::ReadFailure take(std::size_t index, ReadText& text);
 
  private:
   struct Read {
     ReadText text;
     toolkit::ReadFailure failure;
-    FoundHits hits;
   };
 
   void readWhenAsked();
   void readAhead(std::size_t index, std::string room);
-  void read(const std::string& name, Read& read) const;
   bool stillTheSame(const std::string& name, const ReadText& text) const;
 
   const toolkit::Folder& folder_;
   const std::vector<std::string>& names_;
-  const ExpressionScan* const scan_;
   const bool spareProcessor_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -38,7 +38,7 @@ void TextView::load(const toolkit::Folder& folder, const std::string& name) {
 }
 
 void TextView::take(ReadText&& read, std::string source) {
-  replaceText(std::move(read.bytes), true);
+  replaceText(std::move(read.bytes), false);
   source_ = std::move(source);
 }
 
@@ -48,16 +48,24 @@ void TextView::setText(std::string bytes) {
 }
 
 void TextView::replaceText(std::string bytes, bool breaksMade) {
-  // A text without CR (most are) is kept as it is.
-  if (!breaksMade) bytes.resize(toolkit::unifyLineBreaks(bytes.data(), bytes.size()));
   text_ = std::make_shared<std::string>(std::move(bytes));
+  breaksPending_ = !breaksMade;
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};
   ++revision_;
 }
 
+void TextView::settleBreaks() const {
+  if (!breaksPending_) return;
+  // Each line break becomes one LF; a text without CR (most are) is kept as
+  // it is.
+  text_->resize(toolkit::unifyLineBreaks(text_->data(), text_->size()));
+  breaksPending_ = false;
+}
+
 const std::vector<std::size_t>& TextView::lineStarts() const {
+  settleBreaks();
   if (!lineStarts_.empty()) return lineStarts_;
   lineStarts_.push_back(0);
   const char* const data = text_->data();
@@ -85,8 +93,6 @@ TextLine TextView::lineHolding(std::size_t position) const {
   const std::string_view text = storedText();
   position = std::min(position, text.size());
   TextLine line = lastHolding_;
-  // Another hit in the line of the last one: nothing to look at.
-  if (position >= line.start && position < line.end) return line;
   if (position < line.start) line = {0, 0, 0};
   const std::size_t from = std::max(line.start, std::min(line.end, position));
   const std::size_t breaks = countByte(text.substr(from, position - from), '\n');
@@ -105,6 +111,7 @@ std::string TextView::lineText(std::size_t i) const {
 }
 
 std::string TextView::lineText(const TextLine& line) const {
+  settleBreaks();
   std::string bytes = text_->substr(line.start, line.end - line.start);
   if (upperCasePending_) upperCaseInPlace(bytes);
   return bytes;
@@ -156,6 +163,7 @@ void TextView::upperCase() {
 }
 
 void TextView::settleLetters() const {
+  settleBreaks();
   if (!upperCasePending_) return;
   upperCaseInPlace(*text_);
   upperCasePending_ = false;
@@ -163,6 +171,7 @@ void TextView::settleLetters() const {
 
 void TextView::clear() {
   text_ = std::make_shared<std::string>();
+  breaksPending_ = false;
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};

@@ -37,8 +37,8 @@ class TextView {
   // view is then unchanged.
   void load(const std::string& path);
   void load(const toolkit::Folder& folder, const std::string& name);
-  // Replaces the text with a file's text read elsewhere (see readText), as
-  // if load() had read it from the file of that path.
+  // Replaces the text with a file's bytes read elsewhere (see readText), as
+  // if load() had read them from the file of that path.
   void take(ReadText&& read, std::string source);
 
   // The path of the file the text was last loaded from (a name in a folder
@@ -89,7 +89,14 @@ class TextView {
 
   // The lines joined by LF as they are stored, for searching: their letters
   // read as letters() says, they are text().
-  std::string_view storedText() const { return *text_; }
+  std::string_view storedText() const {
+    settleBreaks();
+    return *text_;
+  }
+  // The bytes as they are held now, for a look that needs no lines: the
+  // lines in order, their letters read as letters() says, but their breaks
+  // may still be as the file held them (CR LF, a lone CR).
+  std::string_view heldBytes() const { return *text_; }
   TextLetters letters() const {
     return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
   }
@@ -109,19 +116,23 @@ class TextView {
   std::uint64_t revision() const { return revision_; }
 
  private:
-  // Takes the bytes as the text, each line break made one LF unless that
-  // was done already.
   void replaceText(std::string bytes, bool breaksMade);
   const std::vector<std::size_t>& lineStarts() const;
+  // Makes each line break one LF where a text taken from a file still holds
+  // the file's own: the text reads the same before and after.
+  void settleBreaks() const;
   // Carries out a pending upper-casing: the text reads the same before and
   // after, so this is no change of the view.
   void settleLetters() const;
   // The bytes to change in place, no longer shared with a view.
   std::string& ownText();
 
-  // Line breaks are stored as one LF each. While an upper-casing is pending,
-  // the bytes are not shared.
+  // Line breaks are stored as one LF each, once they are settled: a file's
+  // text keeps its own until its lines are first asked for, as a search that
+  // finds nothing never asks. While either is pending, the bytes are not
+  // shared.
   std::shared_ptr<std::string> text_ = std::make_shared<std::string>();
+  mutable bool breaksPending_ = false;
   mutable bool upperCasePending_ = false;
   std::string source_;
   // Where each stretch between breaks begins; the last stretch is the empty

@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "quillet/core/hits_while_reading.h"
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
@@ -198,25 +197,6 @@ TEST_F(FolderWideSearch, LargeFilesAreSearchedAlike) {
       Events(window.events.end() - static_cast<std::ptrdiff_t>(end.size()), window.events.end()),
       end);
   EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2, 3}));
-}
-
-// A file with more hits than are kept while it is read: every one is
-// reported, in order, each in its line.
-TEST_F(FolderWideSearch, EveryHitOfAFileWithVeryManyIsReported) {
-  constexpr std::size_t kLines = quillet::FoundHits::kMost + 2;
-  std::string bytes;
-  std::deque<RecordingWindow::Answer> answers;
-  std::vector<Hit> expected;
-  for (std::size_t i = 0; i < kLines; ++i) {
-    bytes += i % 2 ? "ab\r\n" : "x ab\n";
-    expected.emplace_back("a.txt", i, i % 2 ? 0 : 2);
-    answers.insert(answers.end(), {false, true});
-  }
-  file("a.txt", bytes);
-
-  search("ab", std::move(answers));
-
-  EXPECT_EQ(hits, expected);
 }
 
 TEST_F(FolderWideSearch, EmptyListFailsAtOnce) {

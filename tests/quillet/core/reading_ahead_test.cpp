@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +16,7 @@ namespace {
 
 // Large enough for the file after it to be read ahead.
 std::string bigText(char letter) {
-  return std::string(quillet::ReadingAhead::kWorthReadingAhead, letter) + "\n";
+  return std::string(quillet::ReadingAhead::kWorthReadingAhead, letter) + "\r\n";
 }
 
 }  // namespace
@@ -29,24 +28,23 @@ TEST(ReadingAhead, FilesReadAheadAreTakenAsTheyAreNow) {
   const struct {
     std::string title;
     std::function<void(const TempFolder&)> change;
-    std::string second;  // as taken, and where its first hit of B is
-    std::optional<std::size_t> firstHit;
+    std::string second;  // as taken
     Kind failure;
   } cases[] = {
-      {"nothing changes", nullptr, bigText('b'), 0, Kind::kNone},
+      {"nothing changes", nullptr, bigText('b'), Kind::kNone},
       {"written in place",
        [](const TempFolder& f) {
-         std::fstream(f.path() / "b.txt", std::ios::binary | std::ios::in | std::ios::out) << "X";
+         std::fstream(f.path() / "b.txt", std::ios::binary | std::ios::in | std::ios::out) << "B";
        },
-       "X" + bigText('b').substr(1), 1, Kind::kNone},
+       "B" + bigText('b').substr(1), Kind::kNone},
       {"replaced",
        [](const TempFolder& f) {
          f.write("new.txt", "new");
          std::filesystem::rename(f.path() / "new.txt", f.path() / "b.txt");
        },
-       "new", std::nullopt, Kind::kNone},
+       "new", Kind::kNone},
       {"removed", [](const TempFolder& f) { std::filesystem::remove(f.path() / "b.txt"); }, "",
-       std::nullopt, Kind::kCannotOpen},
+       Kind::kCannotOpen},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -59,22 +57,17 @@ TEST(ReadingAhead, FilesReadAheadAreTakenAsTheyAreNow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     const toolkit::Folder held(folder.path());
     const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
-    const quillet::ExpressionScan scan("B");
-    quillet::ReadingAhead reading(held, names, &scan);
+    quillet::ReadingAhead reading(held, names);
     quillet::ReadText text;
-    quillet::FoundHits hits;
 
-    ASSERT_FALSE(reading.take(0, text, hits));
+    ASSERT_FALSE(reading.take(0, text));
     EXPECT_EQ(text.bytes, bigText('a'));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // b.txt is read meanwhile
     if (c.change) c.change(folder);
 
-    EXPECT_EQ(reading.take(1, text, hits).kind, c.failure);
+    EXPECT_EQ(reading.take(1, text).kind, c.failure);
     EXPECT_EQ(text.bytes, c.second);
-    EXPECT_EQ(hits.first.empty() ? std::nullopt : std::optional(hits.first.front().position),
-              c.firstHit);
-    ASSERT_FALSE(reading.take(2, text, hits));
+    ASSERT_FALSE(reading.take(2, text));
     EXPECT_EQ(text.bytes, bigText('c'));
-    EXPECT_TRUE(hits.first.empty());
   }
 }

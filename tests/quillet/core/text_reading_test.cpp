@@ -4,12 +4,9 @@
 
 #include <cerrno>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
-#include "toolkit/core/line_breaks.h"
 
 namespace {
 
@@ -21,16 +18,10 @@ std::string bytesOf(std::size_t size) {
   return bytes;
 }
 
-// The text a view holds of these bytes: every break one LF.
-std::string withBreaksMade(std::string bytes) {
-  bytes.resize(toolkit::unifyLineBreaks(bytes.data(), bytes.size()));
-  return bytes;
-}
-
 }  // namespace
 
-// A file is read whole, in pieces, every byte as it is but its breaks, each
-// made one LF.
+// A file is read whole, in pieces, exactly as it is: its breaks are left for
+// the view to make.
 TEST(TextReading, ReadsEveryByteOfAFileOfAnySize) {
   const TempFolder folder;
   const toolkit::Folder held(folder.path());
@@ -41,17 +32,8 @@ TEST(TextReading, ReadsEveryByteOfAFileOfAnySize) {
     SCOPED_TRACE(size);
     folder.write("f.txt", bytesOf(size));
     ASSERT_FALSE(quillet::readText(held, "f.txt", text));
-    EXPECT_TRUE(text.bytes == withBreaksMade(bytesOf(size)));  // no diff of megabytes
+    EXPECT_EQ(text.bytes, bytesOf(size));
     EXPECT_EQ(text.status.size, size);
-  }
-  // A CR that ends a piece: its LF, if any, comes with the next.
-  const std::string before(kPiece - 1, 'a');
-  for (const std::string& after :
-       std::vector<std::string>{"\n" + bytesOf(9), "b\n", "\r\n", "", "\r"}) {
-    SCOPED_TRACE(testing::PrintToString(after));
-    folder.write("f.txt", before + "\r" + after);
-    ASSERT_FALSE(quillet::readText(held, "f.txt", text));
-    EXPECT_TRUE(text.bytes == withBreaksMade(before + "\r" + after));
   }
   // What the text held before is room for the next file, not a part of it.
   const char* room = text.bytes.data();

@@ -176,19 +176,17 @@ TEST(TextView, SharedBytesNeverChangeUnderTheirViewer) {
   EXPECT_EQ(*shown, "AB\nCD");
 }
 
-// A file read elsewhere is taken as a load takes it; once searched, its
-// bytes go back as room for the next file unless a viewer holds them.
+// A file's bytes read elsewhere keep their breaks until the lines are
+// asked for; what the view shows and saves is the same as after a load.
 TEST(TextView, TakesAFileReadElsewhereAndHandsItsRoomBack) {
-  const TempFolder folder;
-  folder.write("f.txt", "first line\r\nsecond\rthird");
-  const toolkit::Folder held(folder.path());
-  quillet::ReadText read;
-  ASSERT_FALSE(quillet::readText(held, "f.txt", read));
   quillet::TextView view;
-  view.take(std::move(read), held.fullPath("f.txt"));
-  EXPECT_EQ(view.source(), (folder.path() / "f.txt").string());
+  quillet::ReadText read;
+  read.bytes = "first line\r\nsecond\rthird";
+  view.take(std::move(read), "/folder/f.txt");
+  EXPECT_EQ(view.source(), "/folder/f.txt");
+  EXPECT_EQ(view.heldBytes(), "first line\r\nsecond\rthird");
   EXPECT_EQ(linesOf(view), (std::vector<std::string>{"first line", "second", "third"}));
-  EXPECT_EQ(view.withCrLfBreaks(), "first line\r\nsecond\r\nthird");
+  EXPECT_EQ(view.storedText(), "first line\nsecond\nthird");
 
   const char* bytes = view.storedText().data();
   std::string room = view.release();
