@@ -70,6 +70,8 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
       return;
     }
     found = found || searched != FileSearched::kNothingFound;
+    // The text's room goes back to be read into.
+    read = ReadText{};
     read.bytes = view.release();
     sink.fileDone();
     if (searched == FileSearched::kSearchEnded) {
