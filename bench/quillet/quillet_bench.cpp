@@ -62,14 +62,18 @@ class TextGenerator {
   std::uniform_int_distribution<int> word_{0, kWordCount - 1};
 };
 
+enum class Sizes { kSmall, kLarge, kBig };
+
 // Small files: 10 to 80 lines each (about 2.5 KB). Large files: a size drawn
-// log-uniformly from 150 B to 96 KiB, every 1000th file 1 MiB, filled with
-// lines and cut at that size. Every third file has CR LF breaks, every
-// seventh lacks the final break.
-int generate(int files, const std::filesystem::path& folder, bool large) {
+// log-uniformly from 150 B to 96 KiB, every 1000th file 1 MiB; big files: a
+// size drawn uniformly from 1 to 5 MiB; both filled with lines and cut at that
+// size. Every third file has CR LF breaks, every seventh lacks the final
+// break.
+int generate(int files, const std::filesystem::path& folder, Sizes sizes) {
   TextGenerator generator;
   std::uniform_int_distribution<int> lineCount(10, 80);
   std::uniform_real_distribution<double> logSize(std::log(150.0), std::log(96.0 * 1024));
+  std::uniform_int_distribution<std::size_t> bigSize(std::size_t{1} << 20, std::size_t{5} << 20);
 
   std::filesystem::create_directories(folder);
   std::string text;
@@ -78,8 +82,9 @@ int generate(int files, const std::filesystem::path& folder, bool large) {
     std::snprintf(name, sizeof name, "plik%05d.txt", i);
     const char* lineBreak = i % 3 == 0 ? "\r\n" : "\n";
     text.clear();
-    if (large) {
-      const auto size = i % 1000 == 999
+    if (sizes != Sizes::kSmall) {
+      const auto size = sizes == Sizes::kBig ? bigSize(generator.random())
+                        : i % 1000 == 999
                             ? std::size_t{1} << 20
                             : static_cast<std::size_t>(std::exp(logSize(generator.random())));
       while (text.size() < size) generator.appendLine(text, lineBreak);
@@ -104,18 +109,31 @@ int generate(int files, const std::filesystem::path& folder, bool large) {
   return 0;
 }
 
-// Runs grep with its output drained through a pipe, so that it does all its
-// work (grep skips work when it writes to /dev/null). Adds the counts grep
+// A program that counts, per file, the lines holding the expression in either
+// case, whose time the search is compared with.
+struct Peer {
+  std::string title;
+  std::vector<std::string> command;  // the expression and the folder come last
+};
+
+std::vector<Peer> peersFor(const std::string& expression, const std::filesystem::path& folder) {
+  return {{"grep -rci", {"grep", "-rci", "--", expression, folder.string()}},
+          {"rg -i -c -j1", {"rg", "-i", "-c", "-j1", "--", expression, folder.string()}}};
+}
+
+// Runs the peer with its output drained through a pipe, so that it does all
+// its work (grep skips work when it writes to /dev/null). Adds the counts it
 // prints (matching lines per file) to matchingLines when given. -1 when it
 // failed.
-double timeGrep(const std::string& expression, const std::filesystem::path& folder,
-                std::size_t* matchingLines = nullptr) {
+double timePeer(const Peer& peer, std::size_t* matchingLines = nullptr) {
 #ifdef _WIN32
-  (void)expression;
-  (void)folder;
+  (void)peer;
   (void)matchingLines;
   return -1;
 #else
+  std::vector<char*> argv;
+  for (const std::string& word : peer.command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   int channel[2];
   if (::pipe(channel) != 0) return -1;
   const auto start = Clock::now();
@@ -124,9 +142,7 @@ double timeGrep(const std::string& expression, const std::filesystem::path& fold
     ::dup2(channel[1], STDOUT_FILENO);
     ::close(channel[0]);
     ::close(channel[1]);
-    const std::string folderText = folder.string();
-    ::execlp("grep", "grep", "-rci", "--", expression.c_str(), folderText.c_str(),
-             static_cast<char*>(nullptr));
+    ::execvp(argv[0], argv.data());
     std::_Exit(127);
   }
   ::close(channel[1]);
@@ -143,7 +159,7 @@ double timeGrep(const std::string& expression, const std::filesystem::path& fold
   int status = 0;
   ::waitpid(child, &status, 0);
   const double elapsed = millisecondsSince(start);
-  // grep answers 1 when nothing matched; only 2 and above are failures.
+  // Both answer 1 when nothing matched; only 2 and above are failures.
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
   if (matchingLines) {
     std::size_t lineStart = 0;
@@ -219,7 +235,7 @@ double median(std::vector<double> values) {
 }
 
 int search(const std::string& expression, const std::filesystem::path& folder, int runs,
-           bool withPeer) {
+           bool withPeers) {
   // The untimed first run warms the page cache and shows what is found; with
   // no timed runs it is the one search of the process, for timing the whole
   // process from outside, and prints only the counts.
@@ -231,57 +247,67 @@ int search(const std::string& expression, const std::filesystem::path& folder, i
   }
   std::printf("%zu hits on %zu lines in %d files\n", counts.hits, counts.linesWithHits,
               counts.files);
-  if (withPeer) {
-    std::size_t grepLines = 0;
-    if (timeGrep(expression, folder, &grepLines) < 0) {
-      std::cerr << "grep failed\n";
+  const std::vector<Peer> peers = withPeers ? peersFor(expression, folder) : std::vector<Peer>{};
+  for (const Peer& peer : peers) {
+    std::size_t lines = 0;
+    if (timePeer(peer, &lines) < 0) {
+      std::cerr << peer.title << " failed\n";
       return 1;
     }
-    std::printf("grep -rci -- %s %s: %zu matching lines\n", expression.c_str(),
-                folder.string().c_str(), grepLines);
+    std::printf("%s: %zu matching lines\n", peer.title.c_str(), lines);
   }
 
-  std::vector<double> times, grepTimes, ratios;
+  std::vector<double> times;
+  std::vector<std::vector<double>> peerTimes(peers.size()), ratios(peers.size());
   for (int run = 0; run < runs; ++run) {
-    double grepTime = -1;
-    if (withPeer) {
-      grepTime = timeGrep(expression, folder);
-      if (grepTime < 0) {
-        std::cerr << "grep failed\n";
+    // The search goes first in every other round.
+    double searchTime = -1;
+    const auto timeSearch = [&] {
+      const auto start = Clock::now();
+      searchOnce(expression, folder, false);
+      searchTime = millisecondsSince(start);
+    };
+    if (run % 2 == 1) timeSearch();
+    std::vector<double> round;
+    for (const Peer& peer : peers) {
+      round.push_back(timePeer(peer));
+      if (round.back() < 0) {
+        std::cerr << peer.title << " failed\n";
         return 1;
       }
-      grepTimes.push_back(grepTime);
     }
-    const auto start = Clock::now();
-    searchOnce(expression, folder, false);
-    times.push_back(millisecondsSince(start));
-    if (withPeer) {
-      ratios.push_back(times.back() / grepTime);
-      std::printf("round %d: grep %.1f ms, search %.1f ms, ratio %.3f\n", run + 1, grepTime,
-                  times.back(), ratios.back());
-    } else {
-      std::printf("run %d: search %.1f ms\n", run + 1, times.back());
+    if (run % 2 == 0) timeSearch();
+    times.push_back(searchTime);
+    std::printf("round %d: search %.1f ms", run + 1, searchTime);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+      peerTimes[i].push_back(round[i]);
+      ratios[i].push_back(searchTime / round[i]);
+      std::printf(", %s %.1f ms (ratio %.3f)", peers[i].title.c_str(), round[i], ratios[i].back());
     }
+    std::printf("\n");
   }
-  if (withPeer) {
-    std::printf("median: grep %.1f ms, search %.1f ms, ratio %.3f (%d rounds)\n", median(grepTimes),
-                median(times), median(ratios), runs);
-  } else {
-    std::printf("median: search %.1f ms (%d runs)\n", median(times), runs);
+  std::printf("median: search %.1f ms", median(times));
+  for (std::size_t i = 0; i < peers.size(); ++i) {
+    std::printf(", %s %.1f ms (ratio %.3f, %.3f-%.3f)", peers[i].title.c_str(),
+                median(peerTimes[i]), median(ratios[i]),
+                *std::min_element(ratios[i].begin(), ratios[i].end()),
+                *std::max_element(ratios[i].begin(), ratios[i].end()));
   }
+  std::printf(" (%d %s)\n", runs, peers.empty() ? "runs" : "rounds");
   return 0;
 }
 
 constexpr const char* kUsage =
-    "usage: quillet_bench --generate N DIR [--large]\n"
+    "usage: quillet_bench --generate N DIR [--large|--big]\n"
     "       quillet_bench EXPR DIR [--runs R] [--peer]\n"
     "       quillet_bench --help\n"
     "\n"
-    "Times Quillet's folder-wide search without a window, alone or against grep.\n"
+    "Times Quillet's folder-wide search without a window, alone or against grep\n"
+    "and ripgrep.\n"
     "\n"
     "  --generate N DIR  write N seeded text files into DIR: about 2.5 KB each, or\n"
     "                    with --large 150 B to 96 KiB (log-uniform) and every\n"
-    "                    1000th file 1 MiB\n"
+    "                    1000th file 1 MiB, or with --big 1 to 5 MiB (uniform)\n"
     "  EXPR DIR          search DIR's \"*.txt\" files for EXPR as the button does,\n"
     "                    never saving a copy and always going on after a hit; a\n"
     "                    first, untimed run prints one line per hit (listed\n"
@@ -290,9 +316,10 @@ constexpr const char* kUsage =
     "  --runs R          R timed runs (default 3); with 0 the untimed run is the\n"
     "                    only one and prints only the file count, for timing the\n"
     "                    whole process from outside\n"
-    "  --peer            each timed run is a round of `grep -rci -- EXPR DIR` and\n"
-    "                    the search, with the round's ratio; the median ratio\n"
-    "                    comes last\n"
+    "  --peer            each timed run is a round of `grep -rci -- EXPR DIR`,\n"
+    "                    `rg -i -c -j1 -- EXPR DIR` and the search (first in\n"
+    "                    every other round), with the round's ratios; the\n"
+    "                    median ratios come last\n"
     "  --help            print this text\n";
 
 int usage() {
@@ -308,10 +335,14 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  if ((args.size() == 3 || (args.size() == 4 && args[3] == "--large")) && args[0] == "--generate") {
+  if ((args.size() == 3 || (args.size() == 4 && (args[3] == "--large" || args[3] == "--big"))) &&
+      args[0] == "--generate") {
     const int files = std::atoi(args[1].c_str());
     if (files < 0) return usage();
-    return generate(files, args[2], args.size() == 4);
+    const Sizes sizes = args.size() == 3       ? Sizes::kSmall
+                        : args[3] == "--large" ? Sizes::kLarge
+                                               : Sizes::kBig;
+    return generate(files, args[2], sizes);
   }
   if (args.size() < 2) return usage();
   int runs = 3;

@@ -3,6 +3,10 @@
 // vesmor_bench --read-once DIR                      lists DIR, reads every file once (the floor)
 // vesmor_bench --read-and-free DIR                  reads every file once, then deletes the
 //                                                   files a pass would delete (a disk's floor)
+// vesmor_bench --read-and-unlink DIR                reads every file once on one thread,
+//                                                   unlinking each copy of an earlier text
+// vesmor_bench --versus [--rounds R] LIST GEN WORK  this program against each program or
+//                                                   floor of LIST (commas), in the same rounds
 // vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
 // vesmor_bench --floor [--rounds R] GEN WORK        this program against --read-once
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
@@ -22,10 +26,11 @@
 // folder unless --even-in-home comes first: it deletes for real, and the
 // folders it is meant for are generated ones in /tmp or /dev/shm.
 //
-// --peer, --floor and --against (EXE --passes-only) time whole processes,
-// each on a fresh copy of GEN made in WORK and written to the disk first
-// (sync), in interleaved rounds (the order alternates), and print each
-// round's ratio and the median ratio.
+// --peer, --floor, --against (EXE --passes-only) and --versus time whole
+// processes, each on a fresh copy of GEN made in WORK and written to the disk
+// first (sync), in interleaved rounds (the order turns from round to round),
+// and print each round's times, the files each program deleted, the ratios,
+// their medians with the least and the most, and the load average.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -64,6 +69,7 @@
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
+#include "vesmor/core/file_list_in_memory.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/text_loader.h"
 
@@ -220,7 +226,9 @@ int removeDuplicates(const std::filesystem::path& folder, bool passesOnly) {
   }
 
   const std::size_t listed = names.size();
-  vesmor::PassRecorder ops(std::move(list));
+  // The list alone, as the window's list holds it: no record of the
+  // captions and the progress, which would grow with every turn.
+  vesmor::FileListInMemory ops(std::move(list));
   vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
   const auto passStart = Clock::now();
   removal.runFirstPass(ops.folder(), ops);
@@ -302,6 +310,30 @@ int readAndFree(const std::filesystem::path& folder) {
   return 0;
 }
 
+// The floor in memory for a program that deletes what it finds as it goes:
+// list the folder as the passes do, then on one thread read every listed file
+// once through the passes' own loader and unlink it at once when an earlier
+// listed file held its text (by fingerprint), with no check at all.
+int readAndUnlink(const std::filesystem::path& folder) {
+  const auto start = Clock::now();
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  vesmor::TextLoader loader;
+  vesmor::FileSignature signature;
+  vesmor::LoadFailure failure;
+  std::unordered_set<std::uint64_t> texts;
+  texts.reserve(list.names.size());
+  std::size_t deleted = 0;
+  for (const std::string& name : list.names) {
+    const std::uint64_t text =
+        vesmor::textFingerprint(loader.tryLoadText(list.folder, name, signature, failure));
+    if (failure || texts.insert(text).second) continue;
+    if (toolkit::platform::removeFile(list.folder, name) == 0) ++deleted;
+  }
+  std::printf("%zu files read, %zu deleted in %.1f ms\n", list.names.size(), deleted,
+              millisecondsSince(start));
+  return 0;
+}
+
 // Clicks again and again for the given time while writers rewrite the copies
 // in the empty folder DIR in place (see WritersInPlace), reading each file as
 // it is freed: a copy freed while it held a text its kept file did not is a
@@ -357,6 +389,7 @@ int attack(double seconds, const std::filesystem::path& folder, bool restoreTime
 
 struct ProcessRun {
   double milliseconds = 0;
+  double cpuMilliseconds = 0;  // user and system, all threads
   double peakMiB = 0;
 };
 
@@ -381,7 +414,12 @@ ProcessRun runProcess(const std::vector<std::string>& command) {
   while (::wait4(child, &status, 0, &usage) < 0) {
     if (errno != EINTR) throw std::runtime_error("wait failed");
   }
-  ProcessRun run{millisecondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0};
+  const auto milliseconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+  };
+  ProcessRun run{millisecondsSince(start),
+                 milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+                 static_cast<double>(usage.ru_maxrss) / 1024.0};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(command[0] + " failed");
   }
@@ -396,55 +434,100 @@ void freshCopy(const std::filesystem::path& from, const std::filesystem::path& t
   ::sync();
 }
 
+// The visible files of a folder: what every program compared here lists.
+std::size_t visibleFiles(const std::filesystem::path& folder) {
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename().string().front() != '.') ++files;
+  }
+  return files;
+}
+
+// The system's load average over the last minute, or -1 when unknown.
+double loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return in ? load : -1;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// This program's passes (whole process) against another command on identical
-// fresh copies of GEN, `rounds` times, alternating which one goes first.
-int compare(const char* self, int rounds, const std::filesystem::path& generated,
-            const std::filesystem::path& work, const std::string& otherTitle,
-            const std::vector<std::string>& otherCommand,
-            const std::string& ourMode = "--passes-only", const std::string& ourTitle = "vesmor") {
-  const std::filesystem::path ours = work / "ours", theirs = work / "other";
+// "median (least–most)" of the values.
+std::string spread(const std::vector<double>& values, const char* format) {
+  char text[96];
+  const std::string one = std::string(format) + " (" + format + "-" + format + ")";
+  std::snprintf(text, sizeof text, one.c_str(), median(values),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
+// A program timed on a fresh copy: its command for the copy DIR, with WORK
+// for any file of its own.
+struct Contender {
+  std::string title;
+  std::function<std::vector<std::string>(const std::string& dir, const std::string& work)> command;
+};
+
+// The first contender against each of the others, on identical fresh copies
+// of GEN, `rounds` times; each round runs every contender once, and the
+// contender that goes first moves on by one from round to round.
+int compare(int rounds, const std::filesystem::path& generated, const std::filesystem::path& work,
+            const std::vector<Contender>& contenders) {
+  const std::filesystem::path copy = work / "run";
   std::filesystem::create_directories(work);
-  const std::string program = std::filesystem::canonical(self).string();
-  std::vector<double> ratios;
-  std::printf("round  %s ms  %s ms  ratio  %s peak MiB\n", ourTitle.c_str(), otherTitle.c_str(),
-              ourTitle.c_str());
+  const std::size_t listed = visibleFiles(generated);
+  const std::size_t count = contenders.size();
+  std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count), ratios(count);
+  std::vector<std::vector<double>> deleted(count);
+  std::vector<double> loads{loadAverage()};
+  std::printf(
+      "%zu files in %s; each round: ms (files deleted), then %s / each; at the end the\n"
+      "median (least-most) of the rounds' time, processor time (user and system) and peak\n",
+      listed, generated.c_str(), contenders.front().title.c_str());
   for (int round = 0; round < rounds; ++round) {
-    ProcessRun mine, other;
-    const auto runOurs = [&] {
-      freshCopy(generated, ours);
-      mine = runProcess({program, ourMode, ours.string()});
-    };
-    const auto runOther = [&] {
-      freshCopy(generated, theirs);
-      std::vector<std::string> command = otherCommand;
-      command.push_back(theirs.string());
-      other = runProcess(command);
-    };
-    if (round % 2 == 0) {
-      runOurs();
-      runOther();
-    } else {
-      runOther();
-      runOurs();
+    std::vector<ProcessRun> runs(count);
+    for (std::size_t turn = 0; turn < count; ++turn) {
+      const std::size_t which = (static_cast<std::size_t>(round) + turn) % count;
+      freshCopy(generated, copy);
+      runs[which] = runProcess(contenders[which].command(copy.string(), work.string()));
+      times[which].push_back(runs[which].milliseconds);
+      cpuTimes[which].push_back(runs[which].cpuMilliseconds);
+      peaks[which].push_back(runs[which].peakMiB);
+      deleted[which].push_back(static_cast<double>(listed - visibleFiles(copy)));
     }
-    ratios.push_back(mine.milliseconds / other.milliseconds);
-    std::printf("%5d  %*.1f  %*.1f  %5.2f  %.1f\n", round + 1,
-                static_cast<int>(ourTitle.size()) + 3, mine.milliseconds,
-                static_cast<int>(otherTitle.size()) + 3, other.milliseconds, ratios.back(),
-                mine.peakMiB);
+    loads.push_back(loadAverage());
+    std::printf("round %2d:", round + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::printf("  %s %.1f (%.0f)", contenders[i].title.c_str(), runs[i].milliseconds,
+                  deleted[i].back());
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+      ratios[i].push_back(runs[0].milliseconds / runs[i].milliseconds);
+      std::printf("  /%s %.2f", contenders[i].title.c_str(), ratios[i].back());
+    }
+    std::printf("  load %.2f\n", loads.back());
     std::fflush(stdout);
   }
-  std::printf("median ratio %s / %s: %.2f (min %.2f, max %.2f)\n", ourTitle.c_str(),
-              otherTitle.c_str(), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
-  std::filesystem::remove_all(ours);
-  std::filesystem::remove_all(theirs);
+  std::printf("%d rounds; load average %.2f at the start, over the rounds %s\n", rounds,
+              loads.front(), spread(loads, "%.2f").c_str());
+  for (std::size_t i = 0; i < count; ++i) {
+    std::printf("%-16s %s ms (processor %s ms), deleted %s, peak %s MiB",
+                contenders[i].title.c_str(), spread(times[i], "%.1f").c_str(),
+                spread(cpuTimes[i], "%.1f").c_str(), spread(deleted[i], "%.0f").c_str(),
+                spread(peaks[i], "%.1f").c_str());
+    if (i > 0) {
+      std::printf("; %s / %s %s", contenders.front().title.c_str(), contenders[i].title.c_str(),
+                  spread(ratios[i], "%.2f").c_str());
+    }
+    std::printf("\n");
+  }
+  std::filesystem::remove_all(copy);
   return 0;
 }
 
@@ -462,6 +545,37 @@ std::string pathOf(const std::string& program) {
   throw std::runtime_error(program + " not found");
 }
 
+// This program in one of its modes.
+Contender ownMode(const std::string& self, const std::string& title, const std::string& mode) {
+  return {title, [=](const std::string& dir, const std::string&) {
+            return std::vector<std::string>{self, mode, dir};
+          }};
+}
+
+// A contender by the name --versus gives it.
+Contender contenderNamed(const std::string& self, const std::string& name) {
+  if (name == "fdupes" || name == "jdupes") {
+    const std::string program = pathOf(name);
+    return {name + " -dN", [program](const std::string& dir, const std::string&) {
+              return std::vector<std::string>{program, "-dN", dir};
+            }};
+  }
+  if (name == "rmlint") {
+    // Its finding and its script's deletions, timed together.
+    const std::string program = pathOf(name);
+    return {"rmlint+script", [program](const std::string& dir, const std::string& work) {
+              const std::string script = work + "/rmlint.sh";
+              return std::vector<std::string>{
+                  "/bin/sh", "-c", "\"$0\" \"$1\" -o sh:\"$2\" && \"$2\" -d", program, dir, script};
+            }};
+  }
+  if (name == "read-and-free" || name == "read-and-unlink" || name == "read-once") {
+    return ownMode(self, name, "--" + name);
+  }
+  throw std::runtime_error("unknown contender " + name +
+                           " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-once)");
+}
+
 }  // namespace
 
 void printUsage(std::FILE* to) {
@@ -470,12 +584,16 @@ void printUsage(std::FILE* to) {
       "usage: vesmor_bench --generate N DIR [--large|--small]\n"
       "       vesmor_bench [--even-in-home] [--passes-only] DIR\n"
       "       vesmor_bench --read-once DIR\n"
-      "       vesmor_bench [--even-in-home] --read-and-free DIR\n"
+      "       vesmor_bench [--even-in-home] --read-and-free|--read-and-unlink DIR\n"
       "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
       "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
+      "       vesmor_bench --versus [--rounds R] LIST GEN WORK\n"
       "       vesmor_bench --attack SECONDS DIR [--restore-times]\n"
-      "Modes that delete (DIR, --passes-only, --read-and-free, and the copies made in WORK)\n"
-      "refuse folders under your home folder unless --even-in-home comes first.\n");
+      "LIST names programs and floors, separated by commas: fdupes, jdupes, rmlint (its\n"
+      "script run too), read-and-free, read-and-unlink, read-once.\n"
+      "Modes that delete (DIR, --passes-only, --read-and-free, --read-and-unlink, and the\n"
+      "copies made in WORK) refuse folders under your home folder unless --even-in-home\n"
+      "comes first.\n");
 }
 
 int main(int argc, char** argv) {
@@ -511,11 +629,15 @@ int main(int argc, char** argv) {
       }
       return attack(std::atof(args[1].c_str()), deletesIn(args[2]), args.size() == 4);
     }
-    const bool against = !args.empty() && args[0] == "--against";
-    const std::size_t operands = against ? 4 : 3;  // EXE GEN WORK, or GEN WORK
+    if (args.size() == 2 && args[0] == "--read-and-unlink") {
+      return readAndUnlink(deletesIn(args[1]));
+    }
+    // EXE or LIST first, then GEN WORK.
+    const bool named = !args.empty() && (args[0] == "--against" || args[0] == "--versus");
+    const std::size_t operands = named ? 4 : 3;
     if ((args.size() == operands || args.size() == operands + 2) &&
         (args[0] == "--peer" || args[0] == "--floor" || args[0] == "--free-floor" ||
-         args[0] == "--peer-floor" || against)) {
+         args[0] == "--peer-floor" || named)) {
       int rounds = 5;
       std::size_t next = 1;
       if (args.size() == operands + 2) {
@@ -524,25 +646,28 @@ int main(int argc, char** argv) {
         next = 3;
       }
       deletesIn(args[args.size() - 1]);  // WORK
-      if (against) {
-        const std::string other = std::filesystem::canonical(args[next++]).string();
-        return compare(argv[0], rounds, args[next], args[next + 1], "other build",
-                       {other, "--passes-only"});
-      }
-      const std::filesystem::path generated = args[next], work = args[next + 1];
-      if (args[0] == "--peer") {
-        return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"});
-      }
       const std::string self = std::filesystem::canonical(argv[0]).string();
-      if (args[0] == "--free-floor") {
-        return compare(argv[0], rounds, generated, work, "read-and-free",
-                       {self, "--read-and-free"});
+      const std::filesystem::path generated = args[args.size() - 2], work = args.back();
+      std::vector<Contender> contenders{ownMode(self, "vesmor", "--passes-only")};
+      if (args[0] == "--against") {
+        const std::string other = std::filesystem::canonical(args[next]).string();
+        contenders.push_back(ownMode(other, "other build", "--passes-only"));
+      } else if (args[0] == "--versus") {
+        for (std::size_t start = 0; start <= args[next].size();) {
+          const std::size_t comma = std::min(args[next].find(',', start), args[next].size());
+          contenders.push_back(contenderNamed(self, args[next].substr(start, comma - start)));
+          start = comma + 1;
+        }
+      } else if (args[0] == "--peer") {
+        contenders.push_back(contenderNamed(self, "fdupes"));
+      } else if (args[0] == "--free-floor") {
+        contenders.push_back(contenderNamed(self, "read-and-free"));
+      } else if (args[0] == "--peer-floor") {
+        contenders = {contenderNamed(self, "read-and-free"), contenderNamed(self, "fdupes")};
+      } else {
+        contenders.push_back(contenderNamed(self, "read-once"));
       }
-      if (args[0] == "--peer-floor") {
-        return compare(argv[0], rounds, generated, work, "fdupes -dN", {pathOf("fdupes"), "-dN"},
-                       "--read-and-free", "read-and-free");
-      }
-      return compare(argv[0], rounds, generated, work, "read-once", {self, "--read-once"});
+      return compare(rounds, generated, work, contenders);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

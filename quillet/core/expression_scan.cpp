@@ -37,6 +37,15 @@ void ExpressionScan::requireExpression() const {
   if (expression_.empty()) throw EmptyExpression();
 }
 
+// An occurrence lies within a line, and a line's bytes stand together in the
+// bytes whatever breaks end it.
+bool ExpressionScan::mayOccurIn(std::string_view bytes, TextLetters letters) const {
+  if (expression_.empty()) return true;
+  if (holdsBreak_) return false;
+  if (findSubstring(bytes, expression_, 0, letters) != kNone) return true;
+  return !spelledAlike_ && windows1250_ && findSubstring(bytes, *windows1250_, 0, letters) != kNone;
+}
+
 std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_t from,
                                                TextLetters letters) const {
   if (expression_.empty()) {

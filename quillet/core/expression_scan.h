@@ -53,6 +53,12 @@ class ExpressionScan {
   // reaches a line holding a character before it asks for an occurrence.
   void requireExpression() const;
 
+  // Whether find() may find anything in the text these bytes hold, whatever
+  // their line breaks (CR LF, a lone CR or LF): false only when no spelling
+  // of a non-empty expression is anywhere in them, which one quick look
+  // tells, without a look at lines or code pages.
+  bool mayOccurIn(std::string_view bytes, TextLetters letters) const;
+
  private:
   std::optional<Occurrence> findInEachLinesCodePage(std::string_view text, std::size_t from,
                                                     TextLetters letters) const;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
+#include "quillet/core/reading_ahead.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/error.h"
 
@@ -15,6 +16,9 @@ enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression 
 // stops it or the text ends.
 FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
                         SearchSink& sink) {
+  // Most files of a folder hold no hit: one look at their bytes tells, and
+  // their lines are never made.
+  if (!scan.mayOccurIn(view.heldBytes(), view.letters())) return FileSearched::kNothingFound;
   const std::string_view text = view.storedText();
   std::optional<Occurrence> hit;
   try {
@@ -45,17 +49,18 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     return;
   }
   const ExpressionScan scan(upperCased(typedExpression));
+  ReadingAhead reading(folder, names);
+  ReadText read;
   bool found = false;
   for (int f = 0; f < files; ++f) {
     const std::string& name = names[static_cast<std::size_t>(f)];
     sink.progress(f + 1);
     sink.fileBegun(name);
-    try {
-      view.load(folder, name);
-    } catch (const toolkit::Error&) {
+    if (reading.take(static_cast<std::size_t>(f), read)) {
       sink.failed(SearchFailure::kCannotOpen, name);
       return;
     }
+    view.take(std::move(read), folder.fullPath(name));
     // Upper-cased as the view shows it; the bytes change only when they are
     // shown or saved, and the search reads them the same either way.
     view.upperCase();
@@ -65,7 +70,9 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
       return;
     }
     found = found || searched != FileSearched::kNothingFound;
-    view.clear();
+    // The text's room goes back to be read into.
+    read = ReadText{};
+    read.bytes = view.release();
     sink.fileDone();
     if (searched == FileSearched::kSearchEnded) {
       sink.progress(files);

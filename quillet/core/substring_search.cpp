@@ -9,6 +9,12 @@
 #define QUILLET_SSE2 1
 #include <emmintrin.h>
 #endif
+// Compilers that build a function for a processor of their choice: there
+// thirty-two bytes are tested at a time where the processor can.
+#if defined(QUILLET_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUILLET_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace quillet {
 namespace {
@@ -84,6 +90,42 @@ std::size_t findSixteenAtATime(std::string_view text, std::string_view needle, s
 }
 #endif
 
+#ifdef QUILLET_AVX2
+// The same, thirty-two positions at a time.
+__attribute__((target("avx2"))) std::size_t findThirtyTwoAtATime(std::string_view text,
+                                                                 std::string_view needle,
+                                                                 std::size_t from,
+                                                                 TextLetters letters) {
+  const std::size_t last = needle.size() - 1;
+  const ProbeByte first = probeFor(needle.front(), letters);
+  const ProbeByte closing = probeFor(needle.back(), letters);
+  const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(first.mask));
+  const __m256i firstValue = _mm256_set1_epi8(static_cast<char>(first.value));
+  const __m256i closingMask = _mm256_set1_epi8(static_cast<char>(closing.mask));
+  const __m256i closingValue = _mm256_set1_epi8(static_cast<char>(closing.value));
+  const char* const data = text.data();
+  std::size_t at = from;
+  for (; at + last + 32 <= text.size(); at += 32) {
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+    const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + last));
+    const __m256i both =
+        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(starts, firstMask), firstValue),
+                         _mm256_cmpeq_epi8(_mm256_or_si256(ends, closingMask), closingValue));
+    for (auto candidates = static_cast<unsigned>(_mm256_movemask_epi8(both)); candidates != 0;
+         candidates &= candidates - 1) {
+      const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(candidates));
+      if (matchesAt(data + candidate, needle, letters)) return candidate;
+    }
+  }
+  return findSixteenAtATime(text, needle, at, letters);
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 std::size_t findSubstring(std::string_view text, std::string_view needle, std::size_t from,
@@ -91,6 +133,9 @@ std::size_t findSubstring(std::string_view text, std::string_view needle, std::s
   if (from > text.size()) return std::string_view::npos;
   if (needle.empty()) return from;
   if (needle.size() > text.size() - from) return std::string_view::npos;
+#ifdef QUILLET_AVX2
+  if (hasAvx2()) return findThirtyTwoAtATime(text, needle, from, letters);
+#endif
 #ifdef QUILLET_SSE2
   return findSixteenAtATime(text, needle, from, letters);
 #else

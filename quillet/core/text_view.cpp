@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "quillet/core/byte_count.h"
@@ -22,32 +23,51 @@ const char* findByte(const char* from, const char* end, char byte) {
 }  // namespace
 
 void TextView::load(const std::string& path) {
-  replaceText(toolkit::readWholeFile(toolkit::platform::pathOfBytes(path)));
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(toolkit::platform::pathOfBytes(path), error);
+  const toolkit::Folder none;
+  load(none, error ? path : toolkit::platform::bytesOf(absolute));
   source_ = path;
 }
 
 void TextView::load(const toolkit::Folder& folder, const std::string& name) {
-  replaceText(toolkit::readWholeFile(folder, name));
-  source_ = folder.fullPath(name);
+  ReadText read;
+  if (const toolkit::ReadFailure failure = readText(folder, name, read)) {
+    toolkit::throwReadFailure(folder, name, failure);
+  }
+  take(std::move(read), folder.fullPath(name));
+}
+
+void TextView::take(ReadText&& read, std::string source) {
+  replaceText(std::move(read.bytes), false);
+  source_ = std::move(source);
 }
 
 void TextView::setText(std::string bytes) {
-  replaceText(std::move(bytes));
+  replaceText(std::move(bytes), false);
   source_.clear();
 }
 
-void TextView::replaceText(std::string bytes) {
-  // Each line break becomes one LF; a text without CR (most are) is kept as
-  // it is.
-  bytes.resize(toolkit::unifyLineBreaks(bytes.data(), bytes.size()));
+void TextView::replaceText(std::string bytes, bool breaksMade) {
   text_ = std::make_shared<std::string>(std::move(bytes));
+  breaksPending_ = !breaksMade;
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};
   ++revision_;
 }
 
+void TextView::settleBreaks() const {
+  if (!breaksPending_) return;
+  // Each line break becomes one LF; a text without CR (most are) is kept as
+  // it is.
+  text_->resize(toolkit::unifyLineBreaks(text_->data(), text_->size()));
+  breaksPending_ = false;
+}
+
 const std::vector<std::size_t>& TextView::lineStarts() const {
+  settleBreaks();
   if (!lineStarts_.empty()) return lineStarts_;
   lineStarts_.push_back(0);
   const char* const data = text_->data();
@@ -72,7 +92,7 @@ std::size_t TextView::lineEnd(std::size_t i) const {
 }
 
 TextLine TextView::lineHolding(std::size_t position) const {
-  const std::string_view text = *text_;
+  const std::string_view text = storedText();
   position = std::min(position, text.size());
   TextLine line = lastHolding_;
   if (position < line.start) line = {0, 0, 0};
@@ -93,6 +113,7 @@ std::string TextView::lineText(std::size_t i) const {
 }
 
 std::string TextView::lineText(const TextLine& line) const {
+  settleBreaks();
   std::string bytes = text_->substr(line.start, line.end - line.start);
   if (upperCasePending_) upperCaseInPlace(bytes);
   return bytes;
@@ -134,7 +155,7 @@ void TextView::put(std::size_t i, std::string_view line) {
   }
   std::string replaced = *text_;
   replaced.replace(begin, length, line);
-  replaceText(std::move(replaced));
+  replaceText(std::move(replaced), line.find('\r') == std::string_view::npos);
 }
 
 void TextView::upperCase() {
@@ -144,6 +165,7 @@ void TextView::upperCase() {
 }
 
 void TextView::settleLetters() const {
+  settleBreaks();
   if (!upperCasePending_) return;
   upperCaseInPlace(*text_);
   upperCasePending_ = false;
@@ -151,11 +173,19 @@ void TextView::settleLetters() const {
 
 void TextView::clear() {
   text_ = std::make_shared<std::string>();
+  breaksPending_ = false;
   upperCasePending_ = false;
   lineStarts_.clear();
   lastHolding_ = {0, 0, 0};
   source_.clear();
   ++revision_;
+}
+
+std::string TextView::release() {
+  std::string bytes;
+  if (text_.use_count() == 1) bytes = std::move(*text_);
+  clear();
+  return bytes;
 }
 
 std::string TextView::withCrLfBreaks() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quillet/core/substring_search.h"
+#include "quillet/core/text_reading.h"
 #include "toolkit/core/folder.h"
 
 namespace quillet {
@@ -36,6 +37,9 @@ class TextView {
   // view is then unchanged.
   void load(const std::string& path);
   void load(const toolkit::Folder& folder, const std::string& name);
+  // Replaces the text with a file's bytes read elsewhere (see readText), as
+  // if load() had read them from the file of that path.
+  void take(ReadText&& read, std::string source);
 
   // The path of the file the text was last loaded from (a name in a folder
   // behind the folder's path); empty when the text came from anywhere else or
@@ -68,6 +72,9 @@ class TextView {
   void upperCase();
 
   void clear();
+  // Clears the view, handing its bytes over as room for another text where
+  // no viewer shares them (else the room is empty).
+  std::string release();
 
   // The lines joined by CR LF, with a CR LF after the last line only when the
   // text ends with a line break: what a saved copy holds.
@@ -82,7 +89,14 @@ class TextView {
 
   // The lines joined by LF as they are stored, for searching: their letters
   // read as letters() says, they are text().
-  std::string_view storedText() const { return *text_; }
+  std::string_view storedText() const {
+    settleBreaks();
+    return *text_;
+  }
+  // The bytes as they are held now, for a look that needs no lines: the
+  // lines in order, their letters read as letters() says, but their breaks
+  // may still be as the file held them (CR LF, a lone CR).
+  std::string_view heldBytes() const { return *text_; }
   TextLetters letters() const {
     return upperCasePending_ ? TextLetters::kUpperCased : TextLetters::kAsStored;
   }
@@ -102,17 +116,23 @@ class TextView {
   std::uint64_t revision() const { return revision_; }
 
  private:
-  void replaceText(std::string bytes);
+  void replaceText(std::string bytes, bool breaksMade);
   const std::vector<std::size_t>& lineStarts() const;
+  // Makes each line break one LF where a text taken from a file still holds
+  // the file's own: the text reads the same before and after.
+  void settleBreaks() const;
   // Carries out a pending upper-casing: the text reads the same before and
   // after, so this is no change of the view.
   void settleLetters() const;
   // The bytes to change in place, no longer shared with a view.
   std::string& ownText();
 
-  // Line breaks are stored as one LF each. While an upper-casing is pending,
-  // the bytes are not shared.
+  // Line breaks are stored as one LF each, once they are settled: a file's
+  // text keeps its own until its lines are first asked for, as a search that
+  // finds nothing never asks. While either is pending, the bytes are not
+  // shared.
   std::shared_ptr<std::string> text_ = std::make_shared<std::string>();
+  mutable bool breaksPending_ = false;
   mutable bool upperCasePending_ = false;
   std::string source_;
   // Where each stretch between breaks begins; the last stretch is the empty

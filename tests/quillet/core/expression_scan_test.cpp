@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/line_breaks.h"
 
 using namespace std::string_literals;
 
@@ -197,5 +198,36 @@ TEST(ExpressionScan, ALineBreakInTheExpressionIsNeverFound) {
     SCOPED_TRACE(testing::PrintToString(expression));
     EXPECT_FALSE(quillet::ExpressionScan(expression)
                      .find("A\nB\rA\r\nB", 0, quillet::TextLetters::kAsStored));
+  }
+}
+
+// The quick look before a file's lines are made: whatever breaks the bytes
+// hold, it answers no only where the scan of the lines finds nothing.
+TEST(ExpressionScan, AFileWithoutAnySpellingHoldsNoOccurrence) {
+  const std::string utf8A = "\xc4\x85", windows1250A = "\xb9", stray = "\x9c";
+  const struct {
+    std::string expression;
+    std::string bytes;  // as the file holds them
+    bool mayOccur;
+  } cases[] = {
+      {"KOTA", "ala ma\r\nkota\r\n", true},
+      {"KOTA", "ala ma\r\nkot\ra\n", false},  // a break between
+      {"KOTA", "ala ma psa", false},
+      // A lone CR ends a UTF-8 line before a Windows-1250 one.
+      {utf8A, "x" + utf8A + "\r" + windows1250A + stray, true},
+      {utf8A, "x\r" + windows1250A + stray, true},
+      {utf8A, "xyz\r\n", false},
+      {"", "\r\n", true},  // the scan decides where an empty one fails
+      {"A\nB", "A\nB", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.expression) + " in " + testing::PrintToString(c.bytes));
+    const quillet::ExpressionScan scan(c.expression);
+    EXPECT_EQ(scan.mayOccurIn(c.bytes, quillet::TextLetters::kUpperCased), c.mayOccur);
+    std::string lines = c.bytes;
+    lines.resize(toolkit::unifyLineBreaks(lines.data(), lines.size()));
+    if (!c.mayOccur) {
+      EXPECT_FALSE(scan.find(lines, 0, quillet::TextLetters::kUpperCased));
+    }
   }
 }

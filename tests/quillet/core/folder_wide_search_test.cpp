@@ -172,6 +172,33 @@ TEST_F(FolderWideSearch, VanishedFileEndsTheSearch) {
   EXPECT_EQ(window.gauge.progress(), 2);
 }
 
+// Files large enough to be read ahead, one with CR LF breaks: their hits are
+// where they are, and a file gone meanwhile still ends the search at its
+// turn.
+TEST_F(FolderWideSearch, LargeFilesAreSearchedAlike) {
+  const std::string line(29, 'x');
+  std::string a, b;
+  for (int i = 0; i < 10'000; ++i) {
+    a += (i == 8000 ? "xabx" + line : line) + "\n";
+    b += line + (i == 9999 ? "ab" : "\r\n");
+  }
+  file("a.txt", a);
+  file("b.txt", b);
+  file("c.txt", a);
+  file("d.txt", a);
+  std::filesystem::remove(listed / "c.txt");
+
+  search("ab", {false, true, false, true});
+
+  EXPECT_EQ(hits, (std::vector<Hit>{{"a.txt", 8000, 1}, {"b.txt", 9999, 29}}));
+  const Events end = Events{"Label6[c.txt]", kCannotOpen} + kLabelsEmptied;
+  ASSERT_GE(window.events.size(), end.size());
+  EXPECT_EQ(
+      Events(window.events.end() - static_cast<std::ptrdiff_t>(end.size()), window.events.end()),
+      end);
+  EXPECT_EQ(window.progressSets, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(FolderWideSearch, EmptyListFailsAtOnce) {
   window.view.setText("held before\n");
 

@@ -175,3 +175,27 @@ TEST(TextView, SharedBytesNeverChangeUnderTheirViewer) {
   view.clear();
   EXPECT_EQ(*shown, "AB\nCD");
 }
+
+// A file's bytes read elsewhere keep their breaks until the lines are
+// asked for; what the view shows and saves is the same as after a load.
+TEST(TextView, TakesAFileReadElsewhereAndHandsItsRoomBack) {
+  quillet::TextView view;
+  quillet::ReadText read;
+  read.bytes = "first line\r\nsecond\rthird";
+  view.take(std::move(read), "/folder/f.txt");
+  EXPECT_EQ(view.source(), "/folder/f.txt");
+  EXPECT_EQ(view.heldBytes(), "first line\r\nsecond\rthird");
+  EXPECT_EQ(linesOf(view), (std::vector<std::string>{"first line", "second", "third"}));
+  EXPECT_EQ(view.storedText(), "first line\nsecond\nthird");
+
+  const char* bytes = view.storedText().data();
+  std::string room = view.release();
+  EXPECT_EQ(room.data(), bytes);
+  EXPECT_EQ(view.count(), 0u);
+  EXPECT_EQ(view.source(), "");
+
+  view.setText("shown\n");
+  const std::shared_ptr<const std::string> shown = view.sharedText();
+  EXPECT_EQ(view.release(), "") << "bytes a viewer holds stay with it";
+  EXPECT_EQ(*shown, "shown\n");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,36 @@ TEST(LineBreaks, CrLfLoneCrAndLoneLfEachEndOneLine) {
   for (const auto& c : cases) {
     EXPECT_EQ(unified(c.text), c.unified) << testing::PrintToString(c.text);
     EXPECT_EQ(linesFound(c.text), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
+// Texts long enough to be made over in blocks, with breaks of every kind at
+// every place of a block and across two, against the rule byte by byte.
+TEST(LineBreaks, LongTextsAreUnifiedAsByteByByte) {
+  const auto byteByByte = [](const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r') {
+        lines += text[i];
+      } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+        lines += '\n';
+      }
+    }
+    return lines;
+  };
+  std::mt19937 random(7);
+  const std::string bytes("ab\r\n\0", 5);
+  std::vector<std::string> texts = {std::string(15, 'x') + "\r\n" + std::string(20, 'y'),
+                                    std::string(16, 'x') + "\r" + std::string(20, 'y'),
+                                    std::string(40, 'x') + "\r", std::string(33, '\r'),
+                                    std::string(10, '\n') + std::string(30, '\r')};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(std::uniform_int_distribution<std::size_t>(17, 80)(random), ' ');
+    for (char& byte : text) byte = bytes[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    ASSERT_EQ(unified(text), byteByByte(text)) << testing::PrintToString(text);
   }
 }
 
