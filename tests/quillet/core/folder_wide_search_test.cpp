@@ -11,6 +11,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 using Events = std::vector<std::string>;
@@ -234,8 +235,10 @@ TEST_F(FolderWideSearch, FailedSaveIsReportedWithoutIconAndNothingLeavesTheFolde
   file("notes.txt", "../x a/b");
   std::filesystem::create_directory(out / "notes.txt - ..");
   std::filesystem::create_directory(out / "notes.txt - A");
+  // On Windows the box names the fixed output folder.
+  const std::string named = toolkit::platform::kWindows ? "C:\\SPRAWDZONE" : out.string();
   const std::string saveFailed =
-      "message[ Nie mozna zapisac pliku. Blad w katalogu " + out.string() + " ][Error !!!][0]";
+      "message[ Nie mozna zapisac pliku. Blad w katalogu " + named + " ][Error !!!][0]";
 
   for (const std::string expression : {"../x", "a/b"}) {
     SCOPED_TRACE(expression);
@@ -313,13 +316,14 @@ TEST_F(FolderWideSearch, CodePagesOfFilesAndTheTypedExpression) {
     if (c.hits.empty()) {
       EXPECT_TRUE(std::filesystem::is_empty(out));
     } else {
-      EXPECT_EQ(toolkit::readWholeFile((out / c.copyName).string()), c.copy);
+      EXPECT_EQ(toolkit::readWholeFile(out / toolkit::platform::pathOfBytes(c.copyName)), c.copy);
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
     }
   }
 }
 
 TEST_F(FolderWideSearch, NamedPipeEndsTheSearchWithoutWaiting) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows folders hold no named pipes";
   file("a.txt", "nothing");
   file("pipe.txt", "ab");
   std::filesystem::remove(listed / "pipe.txt");

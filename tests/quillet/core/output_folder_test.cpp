@@ -2,31 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <QByteArray>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "testing/core/temp_folder.h"
+#include "toolkit/core/platform.h"
 
 namespace {
 
 class HomeOverride {
  public:
   explicit HomeOverride(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) previous_ = old;
-    ::setenv("HOME", home.c_str(), 1);
+    if (qEnvironmentVariableIsSet("HOME")) previous_ = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
   }
   ~HomeOverride() {
     if (previous_) {
-      ::setenv("HOME", previous_->c_str(), 1);
+      qputenv("HOME", *previous_);
     } else {
-      ::unsetenv("HOME");
+      qunsetenv("HOME");
     }
   }
 
  private:
-  std::optional<std::string> previous_;
+  std::optional<QByteArray> previous_;
 };
 
 }  // namespace
@@ -34,7 +35,12 @@ class HomeOverride {
 TEST(OutputFolder, IsSprawdzoneInTheHomeFolder) {
   TempFolder folder;
   HomeOverride home(folder.path().string());
-  EXPECT_EQ(quillet::outputFolderPath(), folder.path() / "sprawdzone");
+  if (toolkit::platform::kWindows) {
+    EXPECT_EQ(quillet::outputFolderPath(), std::filesystem::path("c:\\sprawdzone"))
+        << "fixed there, wherever the home folder is";
+  } else {
+    EXPECT_EQ(quillet::outputFolderPath(), folder.path() / "sprawdzone");
+  }
 }
 
 TEST(OutputFolder, CreationIgnoresItsResult) {

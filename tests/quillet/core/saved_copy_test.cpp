@@ -1,17 +1,16 @@
 #include "quillet/core/saved_copy.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "testing/core/file_size_limit.h"
 #include "testing/core/temp_folder.h"
+#include "testing/core/unwritten_fifo.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 using namespace std::string_literals;
@@ -37,34 +36,10 @@ TEST(SavedCopy, PlainNamesOnly) {
 
 namespace {
 
-// While it lives, no file this process writes may grow past the limit: a
-// write beyond it fails (EFBIG), as one on a full disk does (ENOSPC),
-// without any privilege or special file system.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "cannot limit file sizes";
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
+    names.insert(toolkit::platform::nameBytes(entry.path()));
   }
   return names;
 }
@@ -106,11 +81,15 @@ TEST_F(SavedCopyFile, NameOutsideTheFolderWritesNothing) {
 
 TEST_F(SavedCopyFile, RefusesWhatIsNotAPlainWritableFile) {
   const auto outside = folder.write("outside.txt", "untouched");
-  std::filesystem::create_symlink(outside, out / "link.txt");
-  EXPECT_THROW(quillet::saveCopy(view, out, "link.txt"), toolkit::Error);
-  std::filesystem::create_symlink(folder.path() / "dangling.txt", out / "dangling.txt");
-  EXPECT_THROW(quillet::saveCopy(view, out, "dangling.txt"), toolkit::Error);
-  EXPECT_FALSE(folder.exists("dangling.txt"));
+  // Wine makes no symbolic links, and Windows folders hold no named pipes.
+  const bool posix = !toolkit::platform::kWindows;
+  if (posix) {
+    std::filesystem::create_symlink(outside, out / "link.txt");
+    EXPECT_THROW(quillet::saveCopy(view, out, "link.txt"), toolkit::Error);
+    std::filesystem::create_symlink(folder.path() / "dangling.txt", out / "dangling.txt");
+    EXPECT_THROW(quillet::saveCopy(view, out, "dangling.txt"), toolkit::Error);
+    EXPECT_FALSE(folder.exists("dangling.txt"));
+  }
 
   folder.write("sprawdzone/locked.txt", "untouched");
   folder.makeReadOnly("sprawdzone/locked.txt");
@@ -119,8 +98,10 @@ TEST_F(SavedCopyFile, RefusesWhatIsNotAPlainWritableFile) {
   std::filesystem::create_directory(out / "folder.txt");
   EXPECT_THROW(quillet::saveCopy(view, out, "folder.txt"), toolkit::Error);
 
-  ASSERT_EQ(::mkfifo((out / "pipe.txt").c_str(), 0666), 0);
-  EXPECT_THROW(quillet::saveCopy(view, out, "pipe.txt"), toolkit::Error);
+  if (posix) {
+    const UnwrittenFifo pipe(out / "pipe.txt");
+    EXPECT_THROW(quillet::saveCopy(view, out, "pipe.txt"), toolkit::Error);
+  }
 
   EXPECT_THROW(quillet::saveCopy(view, folder.path() / "missing", "x.txt"), toolkit::Error);
 
@@ -149,6 +130,7 @@ TEST_F(SavedCopyFile, NeverWritesTheSearchedFile) {
 }
 
 TEST_F(SavedCopyFile, AFailedSaveLeavesTheFolderAsItWas) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows limits no file sizes";
   folder.write("sprawdzone/AB - z pliku.txt", "earlier copy");
   view.setText(std::string(std::size_t{64} * 1024, 'x'));
   {
@@ -175,7 +157,10 @@ TEST_F(SavedCopyFile, ASaveRemovesTheCopiesOfSavesThatDied) {
 TEST_F(SavedCopyFile, AHardLinkIsReplacedAndTheFileElsewhereKept) {
   const auto elsewhere = folder.write("elsewhere.txt", "not a copy");
   std::filesystem::create_hard_link(elsewhere, out / "AB - z pliku.txt");
-  ::chmod((out / "AB - z pliku.txt").c_str(), 0640);
+  using std::filesystem::perms;
+  const perms mode = perms::owner_read | perms::owner_write | perms::group_read;  // 0640
+  std::filesystem::permissions(out / "AB - z pliku.txt", mode,
+                               std::filesystem::perm_options::replace);
 
   quillet::saveCopy(view, out, "AB - z pliku.txt");
 
@@ -183,9 +168,10 @@ TEST_F(SavedCopyFile, AHardLinkIsReplacedAndTheFileElsewhereKept) {
   EXPECT_EQ(read(out / "AB - z pliku.txt"), "line one\r\nline two");
   EXPECT_FALSE(std::filesystem::equivalent(elsewhere, out / "AB - z pliku.txt"));
   EXPECT_EQ(std::filesystem::hard_link_count(elsewhere), 1u);
-  // The new copy keeps the permissions the replaced one had.
-  struct stat info {};
-  ASSERT_EQ(::stat((out / "AB - z pliku.txt").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  // The new copy keeps the permissions the replaced one had (Windows has no
+  // such modes).
+  if (!toolkit::platform::kWindows) {
+    EXPECT_EQ(std::filesystem::status(out / "AB - z pliku.txt").permissions() & perms::mask, mode);
+  }
   EXPECT_EQ(namesIn(out), std::set<std::string>{"AB - z pliku.txt"});
 }

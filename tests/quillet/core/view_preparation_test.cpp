@@ -8,6 +8,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
+#include "toolkit/core/platform.h"
 
 using namespace std::string_literals;
 
@@ -49,6 +50,7 @@ TEST(ViewPreparation, UnopenableFileLeavesViewAndPathAlone) {
 }
 
 TEST(ViewPreparation, NamedPipeFailsWithoutWaiting) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows folders hold no named pipes";
   TempFolder folder;
   const UnwrittenFifo fifo(folder.path() / "pipe.txt");
   RecordingWindow window;

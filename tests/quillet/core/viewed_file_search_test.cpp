@@ -9,6 +9,7 @@
 #include "quillet/core/view_preparation.h"
 #include "testing/core/temp_folder.h"
 #include "testing/quillet/recording_window.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 using namespace std::string_literals;
@@ -20,10 +21,11 @@ const std::string kSaveYes = "message[ Zapisac plik w innym katalogu ?][Znalenio
 const std::string kSaveNo = "message[ Zapisac plik w innym katalogu ?][Znaleniono][4] No";
 const std::string kNextYes = "message[ Znalezc nastepne ?][ Znaleziono][36] Yes";
 const std::string kNextNo = "message[ Znalezc nastepne ?][ Znaleziono][36] No";
-// The save failure names the output folder the search was given.
+// The save failure names the output folder the search was given (on Windows
+// the fixed one).
 std::string saveFailedBox(const std::filesystem::path& outputFolder) {
-  return "message[ Nie mozna zapisac pliku. Blad w katalogu " + outputFolder.string() +
-         " ][Error !!!][48]";
+  const std::string named = toolkit::platform::kWindows ? "C:\\SPRAWDZONE" : outputFolder.string();
+  return "message[ Nie mozna zapisac pliku. Blad w katalogu " + named + " ][Error !!!][48]";
 }
 
 class ViewedFileSearch : public testing::Test {
@@ -47,7 +49,7 @@ class ViewedFileSearch : public testing::Test {
   std::vector<std::string> savedCopies() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
-      names.push_back(entry.path().filename().string());
+      names.push_back(toolkit::platform::nameBytes(entry.path()));
     }
     return names;
   }
@@ -219,7 +221,7 @@ TEST_F(ViewedFileSearch, EachLineInItsOwnCodePage) {
       if (event.starts_with("hit[")) hits.push_back(event);
     }
     EXPECT_EQ(hits, c.hits);
-    EXPECT_EQ(toolkit::readWholeFile(out / c.copyName), c.copy);
+    EXPECT_EQ(toolkit::readWholeFile(out / toolkit::platform::pathOfBytes(c.copyName)), c.copy);
     EXPECT_EQ(savedCopies(), std::vector<std::string>{c.copyName});
     EXPECT_EQ(toolkit::readWholeFile(source), c.file);
   }

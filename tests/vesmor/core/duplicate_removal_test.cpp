@@ -1,8 +1,6 @@
 #include "vesmor/core/duplicate_removal.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +9,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "tests/vesmor/core/button1_click.h"
+#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +362,7 @@ TEST(DuplicateRemoval, WorksInTheListedFolderWhateverTheCurrentDirectory) {
 // nothing, and in the turn of m.txt the link goes as a copy, and then the file
 // it pointed to.
 TEST(DuplicateRemoval, KeepsLinksToTheSameFile) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "wine makes no symbolic links";
   TempFolder folder;
   folder.write("z.txt", kTextA);
   folder.write("m.txt", kTextA);
@@ -382,6 +382,7 @@ TEST(DuplicateRemoval, KeepsLinksToTheSameFile) {
 }
 
 TEST(DuplicateRemoval, NamesThatAreNotUtf8) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows' names are UTF-16: every one is UTF-8";
   TempFolder folder;
   const std::string first = "\xb1la.txt", second = "\xb1lb.txt";  // Windows-1250 bytes
   folder.write(first, kTextA);
@@ -425,6 +426,7 @@ TEST(DuplicateRemoval, TextBeyondTheViewsCapacityEndsThePass) {
 // for a real file. In the end one real file holds the text, no link dangles,
 // and nothing is reported.
 TEST(DuplicateRemoval, SymbolicLinks) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "wine makes no symbolic links";
   struct Link {
     std::string name, target;
   };
@@ -500,6 +502,7 @@ TEST(DuplicateRemoval, SymbolicLinks) {
 // opened, at once, whether the pass reads it first ahead of the walk or to
 // confirm a deletion.
 TEST(DuplicateRemoval, ANamedPipeFailsAtOnce) {
+  if (toolkit::platform::kWindows) GTEST_SKIP() << "Windows folders hold no named pipes";
   for (const std::string& pipe : {std::string("a.txt"), std::string("c.txt")}) {
     SCOPED_TRACE(pipe);
     TempFolder folder;
