@@ -32,11 +32,15 @@
 // and print each round's times, the files each program deleted, the ratios,
 // their medians with the least and the most, and the load average.
 
+// Built for Windows too, where only the modes that time the work inside the
+// process run: whole processes are timed on Linux.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -73,7 +77,9 @@
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/text_loader.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace {
 
@@ -200,12 +206,12 @@ int generate(int count, const std::filesystem::path& folder, const SizeMix& size
     out << bytes;
     total += bytes.size();
     if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
+      std::fprintf(stderr, "cannot write %s\n", (folder / name).string().c_str());
       return 1;
     }
   }
   std::printf("%d files (%.1f MiB) written to %s, %d of them repeating an earlier text\n", count,
-              static_cast<double>(total) / 1048576.0, folder.c_str(), duplicates);
+              static_cast<double>(total) / 1048576.0, folder.string().c_str(), duplicates);
   return 0;
 }
 
@@ -254,10 +260,18 @@ int readOnce(const std::filesystem::path& folder) {
   std::size_t files = 0, bytes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
+#ifdef _WIN32
+    std::ifstream in(entry.path(), std::ios::binary);
+    if (!in) continue;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+      bytes += static_cast<std::size_t>(in.gcount());
+    }
+#else
     const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += got;
     ::close(fd);
+#endif
     ++files;
   }
   std::printf("%zu files, %zu bytes\n", files, bytes);
@@ -396,6 +410,9 @@ struct ProcessRun {
 // Runs the command with both its outputs thrown away and times it from start to
 // exit; a command that fails stops the benchmark.
 ProcessRun runProcess(const std::vector<std::string>& command) {
+#ifdef _WIN32
+  throw std::runtime_error("whole processes are timed on Linux only, not " + command[0]);
+#else
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
   for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -424,6 +441,7 @@ ProcessRun runProcess(const std::vector<std::string>& command) {
     throw std::runtime_error(command[0] + " failed");
   }
   return run;
+#endif
 }
 
 // A fresh copy of `from` at `to`, on the disk before anyone times it: a file
@@ -431,7 +449,9 @@ ProcessRun runProcess(const std::vector<std::string>& command) {
 void freshCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::remove_all(to);
   std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+#ifndef _WIN32
   ::sync();
+#endif
 }
 
 // The visible files of a folder: what every program compared here lists.
@@ -489,7 +509,7 @@ int compare(int rounds, const std::filesystem::path& generated, const std::files
   std::printf(
       "%zu files in %s; each round: ms (files deleted), then %s / each; at the end the\n"
       "median (least-most) of the rounds' time, processor time (user and system) and peak\n",
-      listed, generated.c_str(), contenders.front().title.c_str());
+      listed, generated.string().c_str(), contenders.front().title.c_str());
   for (int round = 0; round < rounds; ++round) {
     std::vector<ProcessRun> runs(count);
     for (std::size_t turn = 0; turn < count; ++turn) {
@@ -539,7 +559,11 @@ std::string pathOf(const std::string& program) {
     if (end == std::string::npos) end = folders.size();
     const std::filesystem::path candidate =
         std::filesystem::path(folders.substr(start, end - start)) / program;
+#ifdef _WIN32
+    if (std::filesystem::exists(candidate)) return candidate.string();
+#else
     if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+#endif
     start = end + 1;
   }
   throw std::runtime_error(program + " not found");
