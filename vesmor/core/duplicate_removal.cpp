@@ -210,16 +210,20 @@ void Pass::walkCandidates(const Members& members, std::uint32_t referenceName,
 }
 
 void Pass::compareAndDelete(std::uint32_t referenceName, std::uint32_t candidateName) {
-  const std::string& candidate = *names_[candidateName].file->name;
+  const TextFingerprints::File& kept = *names_[referenceName].file;
+  const TextFingerprints::File& copy = *names_[candidateName].file;
+  const std::string& candidate = *copy.name;
+  const KnownTexts known{kept.signature, kept.fingerprint, copy.signature, copy.fingerprint};
   VerifiedTexts seen;
   const DeletionOutcome outcome = deletion_.deleteIfSameText(
-      folder_, *names_[referenceName].file->name, candidate, seen,
-      [this](const FileSignature& signature) { return pointedToByListedLink(signature); });
-  record(referenceName, seen.referenceSignature, seen.referenceText);
+      folder_, *kept.name, candidate, seen,
+      [this](const FileSignature& signature) { return pointedToByListedLink(signature); }, &known);
+  // Texts not read were found unchanged: their fingerprints stand.
+  if (seen.textsRead) record(referenceName, seen.referenceSignature, seen.referenceText);
   if (outcome != DeletionOutcome::kDeleted) {
     // A refused deletion leaves the list as it was. Texts that differ after
     // all mean a file changed: its new fingerprint counts from now on.
-    record(candidateName, seen.candidateSignature, seen.candidateText);
+    if (seen.textsRead) record(candidateName, seen.candidateSignature, seen.candidateText);
     return;
   }
   ++deleted_;

@@ -41,15 +41,9 @@ toolkit::WholeFile TextLoader::takeKeptFile() {
   return file;
 }
 
-LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
-                                 FileSignature& signature, Keep keep, std::uint64_t largest) {
-  keptTextLoaded_ = false;
-  toolkit::WholeFile file;
-  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
-    return failure;
-  }
-  if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
-  signature = {};
+FileSignature TextLoader::signatureOf(const toolkit::Folder& folder, const std::string& name,
+                                     const toolkit::WholeFile& file) {
+  FileSignature signature;
   signature.file = file.status();
   if (file.nameIsLink()) {
     toolkit::FileStatus link;
@@ -60,14 +54,47 @@ LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::strin
       signature.linkInode = link.inode;
     }
   }
-  if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
-  if (keep != Keep::kClose) {
-    kept_ = std::move(file);
-    keptFolder_ = &folder;
-    keptName_ = name;
-    keptSignature_ = signature;
+  return signature;
+}
+
+void TextLoader::keep(toolkit::WholeFile file, const toolkit::Folder& folder,
+                      const std::string& name, const FileSignature& signature) {
+  kept_ = std::move(file);
+  keptFolder_ = &folder;
+  keptName_ = name;
+  keptSignature_ = signature;
+}
+
+LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
+                                 FileSignature& signature, Keep keep, std::uint64_t largest) {
+  keptTextLoaded_ = false;
+  toolkit::WholeFile file;
+  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
+    return failure;
   }
+  if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
+  signature = signatureOf(folder, name, file);
+  if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
+  if (keep != Keep::kClose) this->keep(std::move(file), folder, name, signature);
   return {};
+}
+
+bool TextLoader::keepIfUnchanged(const toolkit::Folder& folder, const std::string& name,
+                                 const FileSignature& known, FileSignature& signature) {
+  if constexpr (toolkit::platform::kWindows) return false;
+  // The name is not looked up again: whatever it leads to by now, the file
+  // that goes is checked to be this one once it is set aside.
+  if (keeps(folder, name)) {
+    signature = keptSignature_;
+    return signature == known;
+  }
+  closeKeptFile();
+  toolkit::WholeFile file;
+  // A file that cannot be opened is reported by the load that follows.
+  if (file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) return false;
+  signature = signatureOf(folder, name, file);
+  keep(std::move(file), folder, name, signature);
+  return signature == known;
 }
 
 std::string_view TextLoader::canonicalText() {

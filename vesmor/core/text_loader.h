@@ -64,6 +64,17 @@ class TextLoader {
   // kept.
   bool loadAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
 
+  // Keeps the named file open without reading it when it is unchanged since
+  // its text was last read, that is when its signature is still `known`: a
+  // caller that holds that text's fingerprint reads the file only when it
+  // must. A file this loader keeps open under that name already is taken as
+  // it was opened, without a look-up (the caller checks what the name leads
+  // to before it relies on that). False otherwise, with nothing
+  // read; a file that differs stays open, for the load that follows to read.
+  // Never on Windows, where no file is kept open.
+  bool keepIfUnchanged(const toolkit::Folder& folder, const std::string& name,
+                       const FileSignature& known, FileSignature& signature);
+
   // The kept file's text as it is now, read again through its descriptor
   // whatever its name leads to meanwhile; nothing when that read fails. Ends
   // the use of a text loaded ahead.
@@ -95,6 +106,11 @@ class TextLoader {
     std::size_t capacity_ = 0;
   };
 
+  // The signature of the file just opened under that name.
+  static FileSignature signatureOf(const toolkit::Folder& folder, const std::string& name,
+                                   const toolkit::WholeFile& file);
+  void keep(toolkit::WholeFile file, const toolkit::Folder& folder, const std::string& name,
+            const FileSignature& signature);
   LoadFailure readFile(const toolkit::Folder& folder, const std::string& name,
                        FileSignature& signature, Keep keep, std::uint64_t largest = UINT64_MAX);
   std::string_view canonicalText();

@@ -83,29 +83,50 @@ DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder
                                                    const std::string& reference,
                                                    const std::string& candidate,
                                                    VerifiedTexts& seen,
-                                                   const PointedTo& pointedTo) {
+                                                   const PointedTo& pointedTo,
+                                                   const KnownTexts* known) {
   throwIfReleaseFailed();
-  LoadFailure failure;
+  seen = {};
   // A file loaded ahead comes with its text, which the loader uses only while
   // the file is unchanged; the checks before the candidate goes are the same.
   ahead_.take(reference, referenceLoader_);
-  // Unchecked: takeOut() checks the kept file's name after the candidate left.
-  seen.referenceText =
-      referenceLoader_.reloadKeptText(folder, reference, seen.referenceSignature, failure);
-  if (failure) toolkit::throwReadFailure(folder, reference, failure);
   ahead_.take(candidate, candidateLoader_);
-  seen.candidateText = candidateLoader_.loadText(folder, candidate, seen.candidateSignature,
-                                                 TextLoader::Keep::kOpen);
+  if (!known || !keepBothIfUnchanged(folder, reference, candidate, seen, *known)) {
+    LoadFailure failure;
+    // Unchecked: takeOut() checks the kept file's name after the candidate left.
+    seen.referenceText =
+        referenceLoader_.reloadKeptText(folder, reference, seen.referenceSignature, failure);
+    if (failure) toolkit::throwReadFailure(folder, reference, failure);
+    seen.candidateText = candidateLoader_.loadText(folder, candidate, seen.candidateSignature,
+                                                   TextLoader::Keep::kOpen);
+    seen.textsRead = true;
+  }
   const FileSignature& kept = seen.referenceSignature;
   const FileSignature& copy = seen.candidateSignature;
   DeletionOutcome outcome = DeletionOutcome::kTextsDiffer;
-  if (seen.referenceText == seen.candidateText) {
+  if (!seen.textsRead || seen.referenceText == seen.candidateText) {
     const bool refused = copy.sameFileAs(kept) || (kept.nameIsLink() && !copy.nameIsLink()) ||
                          isReadOnly(folder, candidate, copy) || pointedTo(copy);
     outcome = refused ? DeletionOutcome::kRefused : takeOut(folder, reference, candidate, seen);
   }
   candidateLoader_.closeKeptFile();
   return outcome;
+}
+
+// Both files open and unchanged since their equal fingerprints were taken.
+// A dry run reads them: it predicts from the texts, not from fingerprints.
+bool VerifiedDeletion::keepBothIfUnchanged(const toolkit::Folder& folder,
+                                           const std::string& reference,
+                                           const std::string& candidate, VerifiedTexts& seen,
+                                           const KnownTexts& known) {
+  // A link goes without its target being read after it is set aside, so its
+  // text is compared before.
+  return !dryRun_ && known.referenceFingerprint == known.candidateFingerprint &&
+         !known.referenceSignature.nameIsLink() && !known.candidateSignature.nameIsLink() &&
+         referenceLoader_.keepIfUnchanged(folder, reference, known.referenceSignature,
+                                          seen.referenceSignature) &&
+         candidateLoader_.keepIfUnchanged(folder, candidate, known.candidateSignature,
+                                          seen.candidateSignature);
 }
 
 // Reading, comparing and removing by name leave a gap in which another
@@ -127,7 +148,7 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
   }
   if constexpr (toolkit::platform::kWindows) return deleteHeld(folder, reference, candidate, seen);
   const FileSignature& read = seen.candidateSignature;
-  if (!read.nameIsLink()) {
+  if (seen.textsRead && !read.nameIsLink()) {
     // Written since it was read? Its times and size may tell at once.
     toolkit::FileStatus now;
     if (!toolkit::platform::statusOfDescriptor(candidateLoader_.keptDescriptor(), now) ||
@@ -266,6 +287,7 @@ bool VerifiedDeletion::stillTheSameText(const toolkit::Folder& folder, const std
   if (!candidateNow || !keptText) return false;
   seen.candidateText = *candidateNow;
   seen.referenceText = *keptText;
+  seen.textsRead = true;
   if (!toolkit::platform::statusOfDescriptor(descriptor, after) || after != before) return false;
   checkedAs = after;
   return *candidateNow == *keptText;

@@ -29,12 +29,24 @@ struct WouldDelete {
 };
 
 // What both files held when the deletion was decided, for whoever keeps
-// fingerprints of them.
+// fingerprints of them. The texts are there only when `textsRead` says so:
+// files found unchanged since their fingerprints were taken are read only
+// once set aside, and not at all when the deletion is refused before.
 struct VerifiedTexts {
   FileSignature referenceSignature;
   std::string_view referenceText;
   FileSignature candidateSignature;
   std::string_view candidateText;
+  bool textsRead = false;
+};
+
+// What the caller knows of both files' texts: each file's signature when its
+// text was last read, and that text's fingerprint.
+struct KnownTexts {
+  FileSignature referenceSignature;
+  std::uint64_t referenceFingerprint = 0;
+  FileSignature candidateSignature;
+  std::uint64_t candidateFingerprint = 0;
 };
 
 // Deletes a candidate file that holds the same text as the reference file (the
@@ -68,12 +80,19 @@ class VerifiedDeletion {
   // deletion cannot be recorded. After such a refusal no further file is set
   // aside.
   //
+  // With `known`, when both files are found unchanged since and their
+  // fingerprints are equal, neither is read before the candidate is set
+  // aside: the texts read then decide, as always. Texts that differ after
+  // all (a file written in place within its clock's step, or two texts of
+  // one fingerprint) give the candidate its name back, as any change found
+  // then does.
+  //
   // The texts in `seen` stay valid until the next call. The reference file is
   // kept open, as it is often loaded again for the next deletion, until
   // endOfTurn().
   DeletionOutcome deleteIfSameText(const toolkit::Folder& folder, const std::string& reference,
                                    const std::string& candidate, VerifiedTexts& seen,
-                                   const PointedTo& pointedTo);
+                                   const PointedTo& pointedTo, const KnownTexts* known = nullptr);
 
   void endOfTurn() { referenceLoader_.closeKeptFile(); }
 
@@ -88,6 +107,9 @@ class VerifiedDeletion {
   void abandon() noexcept;
 
  private:
+  bool keepBothIfUnchanged(const toolkit::Folder& folder, const std::string& reference,
+                           const std::string& candidate, VerifiedTexts& seen,
+                           const KnownTexts& known);
   DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
                           const std::string& candidate, VerifiedTexts& seen);
   DeletionOutcome deleteHeld(const toolkit::Folder& folder, const std::string& reference,

@@ -208,6 +208,80 @@ TEST(VerifiedDeletion, WritesInPlaceWhereFileTimesStepBySeconds) {
   writeInPlaceAtEveryStep(coarse->folder().path());
 }
 
+namespace {
+
+// Acts at the start of a named file's turn, before the turn reads anything.
+class ActingAtTurn : public vesmor::PassRecorder {
+ public:
+  using PassRecorder::PassRecorder;
+  std::function<void(const std::string&)> atTurn;
+  void showReferenceFile(const std::string& name) override {
+    PassRecorder::showReferenceFile(name);
+    if (atTurn) atTurn(name);
+  }
+};
+
+struct Status {
+  struct stat info {};
+  bool operator==(const Status& other) const {
+    return info.st_size == other.info.st_size && info.st_ino == other.info.st_ino &&
+           info.st_mtim.tv_sec == other.info.st_mtim.tv_sec &&
+           info.st_mtim.tv_nsec == other.info.st_mtim.tv_nsec &&
+           info.st_ctim.tv_sec == other.info.st_ctim.tv_sec &&
+           info.st_ctim.tv_nsec == other.info.st_ctim.tv_nsec;
+  }
+};
+
+Status statusOf(const fs::path& file) {
+  Status status;
+  ::stat(file.c_str(), &status.info);
+  return status;
+}
+
+}  // namespace
+
+// A file written in place after its text was fingerprinted, within the same
+// second of a clock that steps by seconds and keeping its size, looks as it
+// was until it is read again. At b.txt's turn c.txt, a copy of b.txt until
+// then, gets d.txt's text: it is set aside as b.txt's copy, found to differ,
+// gets its name back, and its new text counts from then on, so that its own
+// turn deletes d.txt.
+TEST(VerifiedDeletion, AFileWrittenUnseenIsJudgedByItsTextWhenSetAside) {
+  std::string whyNot;
+  const auto coarse = CoarseClockFolder::make(whyNot);
+  if (!coarse) GTEST_SKIP() << whyNot;
+  // A second may begin between the writes; then the write is seen, and the
+  // case is tried again in a fresh folder.
+  bool unseen = false;
+  for (int attempt = 0; attempt < 5 && !unseen; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    const fs::path folder = coarse->folder().path() / std::to_string(attempt);
+    fs::create_directory(folder);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    write("a.txt", "unique");
+    write("b.txt", kText);
+    write("c.txt", kText);
+    write("d.txt", kOther);
+    ActingAtTurn ops(toolkit::readFileList(folder, "*.txt"));
+    ops.atTurn = [&](const std::string& name) {
+      if (name != "b.txt") return;
+      const Status before = statusOf(folder / "c.txt");
+      std::fstream(folder / "c.txt", std::ios::binary | std::ios::in | std::ios::out) << kOther;
+      unseen = statusOf(folder / "c.txt") == before;
+    };
+
+    const Button1Click click = clickButton1(ops);
+
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{"d.txt"});
+    EXPECT_EQ(contentsOf(folder),
+              (Contents{{"a.txt", "unique"}, {"b.txt", kText}, {"c.txt", kOther}}));
+  }
+  EXPECT_TRUE(unseen) << "every write changed the file's times";
+}
+
 // Another program keeps saving files over candidates while clicks run, by
 // swapping a fresh file into the name (the file it replaces is kept aside, so
 // that the other program itself loses nothing): now the pair's text, now a
