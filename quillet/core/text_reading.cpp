@@ -10,16 +10,23 @@ namespace quillet {
 toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& name,
                               ReadText& text) {
   using Failure = toolkit::ReadFailure;
-  text.bytes.clear();
+  // The room keeps the bytes of the file read into it before: the file is
+  // read over them where they are, and only room beyond them is filled
+  // before it is read over. Each byte is then written once, by the system.
+  std::string& bytes = text.bytes;
   text.readFromNs = toolkit::platform::fileClockNowNs();
   toolkit::WholeFile file;
-  if (const Failure failure = file.open(folder, name)) return failure;
+  if (const Failure failure = file.open(folder, name)) {
+    bytes.clear();
+    return failure;
+  }
   text.status = file.status();
   const std::uint64_t expected = text.status.size;
-  if (expected > toolkit::kTextViewCapacity) return Failure{Failure::Kind::kTooLarge};
-  text.bytes.reserve(static_cast<std::size_t>(expected));
-  // Each thread keeps its piece for good: it is reused by every file read.
-  thread_local const std::unique_ptr<char[]> piece(new char[kReadPiece]);
+  if (expected > toolkit::kTextViewCapacity) {
+    bytes.clear();
+    return Failure{Failure::Kind::kTooLarge};
+  }
+  bytes.reserve(static_cast<std::size_t>(expected) + 1);
   std::size_t size = 0;
   for (;;) {
     // The size is a hint only: the last piece asks for one byte more, so that
@@ -27,22 +34,24 @@ toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& 
     // meanwhile is read on to its end.
     const std::size_t left = expected > size ? static_cast<std::size_t>(expected) - size : 0;
     const std::size_t wanted = left > 0 && left < kReadPiece ? left + 1 : kReadPiece;
-    const long long got = toolkit::platform::readAt(file.descriptor(), piece.get(), wanted, size);
+    if (bytes.size() < size + wanted) bytes.resize(size + wanted);
+    const long long got =
+        toolkit::platform::readAt(file.descriptor(), bytes.data() + size, wanted, size);
     if (got < 0) {
       if (errno == EINTR) continue;
-      text.bytes.clear();
+      bytes.clear();
       return Failure{Failure::Kind::kReadError};
     }
     if (got == 0) break;
     const auto gotBytes = static_cast<std::size_t>(got);
     size += gotBytes;
     if (size > toolkit::kTextViewCapacity) {
-      text.bytes.clear();
+      bytes.clear();
       return Failure{Failure::Kind::kTooLarge};
     }
-    text.bytes.append(piece.get(), gotBytes);
     if (size == expected && gotBytes < wanted) break;
   }
+  bytes.resize(size);
   return {};
 }
 

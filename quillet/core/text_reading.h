@@ -9,8 +9,7 @@
 
 namespace quillet {
 
-// How much one read asks for: a piece small enough to stay in the
-// processor's cache between the system's copy and ours.
+// How much one read asks for at most.
 inline constexpr std::size_t kReadPiece = std::size_t{128} << 10;
 
 // A file's bytes as read, its line breaks as the file holds them.
@@ -23,9 +22,10 @@ struct ReadText {
 
 // Reads the whole file of that name in the folder (an absolute name stands
 // for itself), opened as toolkit::WholeFile opens a listed file, in pieces of
-// kReadPiece appended to `text.bytes`: every byte is written once, and no
-// buffer is filled before the file is read over it. A failure is returned,
-// not thrown, so that any thread may read; `text` then holds no file.
+// kReadPiece, into `text.bytes`, whose bytes are room to read into: every
+// byte is written once, and room is filled before the file is read over it
+// only where the bytes held before end. A failure is returned, not thrown,
+// so that any thread may read; `text` then holds no file.
 toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& name,
                               ReadText& text);
 
