@@ -63,7 +63,7 @@ class Pass {
   void record(std::uint32_t name, const FileSignature& signature, std::string_view text);
   void dropName(std::uint32_t name);
   void startAhead();
-  void expectLoads(std::uint32_t referenceEntry);
+  void expectOpenings(std::uint32_t referenceEntry);
   bool pointedToByListedLink(const FileSignature& signature);
 
   const toolkit::Folder& folder_;
@@ -99,7 +99,7 @@ class Pass {
 
   // Started when the walk first needs a fingerprint; by name.
   std::optional<FingerprintingAhead> ahead_;
-  // The first entry whose turn's loads are not yet expected.
+  // The first entry whose turn's openings are not yet expected.
   std::uint32_t expectedUpTo_ = 0;
 
   // What the listed symbolic links point to, learnt when the first deletion
@@ -168,7 +168,7 @@ int Pass::run() {
       }
       walkCandidates(everyone, referenceName, referenceFingerprint, true);
     } else {
-      expectLoads(referenceEntry);
+      expectOpenings(referenceEntry);
       // Only entries with the reference's fingerprint can be deleted; the walk
       // passes over the others without an effect. Most texts have one file,
       // and a group of the reference alone has nothing to walk.
@@ -245,13 +245,13 @@ void Pass::startAhead() {
 }
 
 // Once every file has a fingerprint, each turn compares the reference with the
-// other files of its fingerprint, in list order: those are loaded ahead for
+// other files of its fingerprint, in list order: those are opened ahead for
 // the turns to come. A group is walked at its first listed entry's turn; a
 // later entry becomes a reference only where a deletion was refused, and
-// loads itself.
-void Pass::expectLoads(std::uint32_t referenceEntry) {
-  LoadingAhead& loading = deletion_.loadingAhead();
-  loading.beginTurn(referenceEntry);
+// opens itself.
+void Pass::expectOpenings(std::uint32_t referenceEntry) {
+  OpeningAhead& opening = deletion_.openingAhead();
+  opening.beginTurn(referenceEntry);
   expectedUpTo_ = std::max(expectedUpTo_, referenceEntry);
   for (; expectedUpTo_ < entries_.size(); ++expectedUpTo_) {
     const std::uint32_t entry = expectedUpTo_;
@@ -268,14 +268,14 @@ void Pass::expectLoads(std::uint32_t referenceEntry) {
     const auto compared = [&](std::uint32_t member) {
       return list_.contains(member) && entries_[member].name != name;
     };
-    const auto loads =
+    const auto openings =
         1 + static_cast<std::size_t>(std::count_if(group.begin(), group.end(), compared));
-    if (loads < 2 || loads > LoadingAhead::kCapacity) continue;
-    if (loads > loading.room()) break;
-    loading.expect(folder_, entry, *names_[name].file->name);
+    if (openings < 2 || openings > OpeningAhead::kCapacity) continue;
+    if (openings > opening.room()) break;
+    opening.expect(folder_, entry, *names_[name].file->name);
     for (const std::uint32_t member : group) {
       if (compared(member))
-        loading.expect(folder_, entry, *names_[entries_[member].name].file->name);
+        opening.expect(folder_, entry, *names_[entries_[member].name].file->name);
     }
   }
 }

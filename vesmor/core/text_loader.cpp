@@ -32,7 +32,6 @@ void TextLoader::closeKeptFile() {
   kept_.close();
   keptFolder_ = nullptr;
   keptName_.clear();
-  keptTextLoaded_ = false;
 }
 
 toolkit::WholeFile TextLoader::takeKeptFile() {
@@ -42,7 +41,7 @@ toolkit::WholeFile TextLoader::takeKeptFile() {
 }
 
 FileSignature TextLoader::signatureOf(const toolkit::Folder& folder, const std::string& name,
-                                     const toolkit::WholeFile& file) {
+                                      const toolkit::WholeFile& file) {
   FileSignature signature;
   signature.file = file.status();
   if (file.nameIsLink()) {
@@ -67,7 +66,6 @@ void TextLoader::keep(toolkit::WholeFile file, const toolkit::Folder& folder,
 
 LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
                                  FileSignature& signature, Keep keep, std::uint64_t largest) {
-  keptTextLoaded_ = false;
   toolkit::WholeFile file;
   if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
     return failure;
@@ -102,29 +100,15 @@ std::string_view TextLoader::canonicalText() {
   return {buffer_.data(), size_};
 }
 
-bool TextLoader::loadAhead(const toolkit::Folder& folder, const std::string& name,
+bool TextLoader::openAhead(const toolkit::Folder& folder, const std::string& name,
                            std::uint64_t largest) {
   closeKeptFile();
-  const std::int64_t before = toolkit::platform::fileClockNowNs();
-  FileSignature signature;
-  if (readFile(folder, name, signature, Keep::kOpen, largest)) return false;
-  canonicalText();
-  keptTextLoaded_ = true;
-  keptTextReadAfterNs_ = before;
+  toolkit::WholeFile file;
+  if (file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) return false;
+  if (file.status().size > largest) return false;
+  const FileSignature signature = signatureOf(folder, name, file);
+  keep(std::move(file), folder, name, signature);
   return true;
-}
-
-// Whether the text loadAhead left in the buffer is still the kept file's,
-// for a caller that has seen its name lead to the file unchanged (or will
-// check that before it relies on the text). A write after the read changes the
-// file's write and change times, unless it falls within the clock's
-// granularity of an earlier change: a file changed shortly before it was read
-// is read again (the file clock may step by a few milliseconds).
-bool TextLoader::keptTextIsCurrent() const {
-  constexpr std::int64_t kClockSteps = 50'000'000;
-  const toolkit::FileStatus& file = keptSignature_.file;
-  return keptTextLoaded_ &&
-         std::max(file.modifiedNs, file.changedNs) < keptTextReadAfterNs_ - kClockSteps;
 }
 
 std::string_view TextLoader::readBytes(const toolkit::Folder& folder, const std::string& name,
@@ -146,11 +130,8 @@ std::string_view TextLoader::loadText(const toolkit::Folder& folder, const std::
 
 std::optional<std::string_view> TextLoader::keptText(FileSignature& signature,
                                                      LoadFailure& failure) {
-  if (!keptTextIsCurrent()) {
-    if (kept_.read(buffer_, size_)) return std::nullopt;
-    keptTextLoaded_ = false;
-    canonicalText();
-  }
+  if (kept_.read(buffer_, size_)) return std::nullopt;
+  canonicalText();
   signature = keptSignature_;
   failure = {};
   return std::string_view(buffer_.data(), size_);
@@ -166,7 +147,6 @@ void TextLoader::keepFile(toolkit::WholeFile file) {
 }
 
 std::optional<std::string_view> TextLoader::rereadKeptFile() {
-  keptTextLoaded_ = false;
   if (!kept_.isOpen() || kept_.read(buffer_, size_)) return std::nullopt;
   return canonicalText();
 }

@@ -57,12 +57,12 @@ class TextLoader {
   std::string_view reloadKeptText(const toolkit::Folder& folder, const std::string& name,
                                   FileSignature& signature, LoadFailure& failure);
 
-  // Opens and loads the file, and keeps it open with its text, for a later
-  // load of the same name (tryLoadText, reloadKeptText) to use without
-  // reading it again: on another thread, ahead of the one that will compare
-  // it. A file larger than `largest` is left closed. False when nothing is
-  // kept.
-  bool loadAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
+  // Opens the file without reading it and keeps it open with its signature,
+  // for a later use of the same name (keepIfUnchanged, tryLoadText,
+  // reloadKeptText) to take instead of opening it again: on another thread,
+  // ahead of the one that will compare it. A file larger than `largest` is
+  // left closed. False when nothing is kept.
+  bool openAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
 
   // Keeps the named file open without reading it when it is unchanged since
   // its text was last read, that is when its signature is still `known`: a
@@ -76,8 +76,7 @@ class TextLoader {
                        const FileSignature& known, FileSignature& signature);
 
   // The kept file's text as it is now, read again through its descriptor
-  // whatever its name leads to meanwhile; nothing when that read fails. Ends
-  // the use of a text loaded ahead.
+  // whatever its name leads to meanwhile; nothing when that read fails.
   std::optional<std::string_view> rereadKeptFile();
 
   // Keeps a file opened otherwise, for rereadKeptFile() to read.
@@ -114,10 +113,9 @@ class TextLoader {
   LoadFailure readFile(const toolkit::Folder& folder, const std::string& name,
                        FileSignature& signature, Keep keep, std::uint64_t largest = UINT64_MAX);
   std::string_view canonicalText();
-  bool keptTextIsCurrent() const;
   bool keeps(const toolkit::Folder& folder, const std::string& name) const;
-  // The kept file's text: the one loaded ahead while it is current, else read
-  // again through the descriptor; none when that read fails.
+  // The kept file's text, read through its descriptor; none when that read
+  // fails.
   std::optional<std::string_view> keptText(FileSignature& signature, LoadFailure& failure);
 
   Buffer buffer_;
@@ -127,10 +125,6 @@ class TextLoader {
   const toolkit::Folder* keptFolder_ = nullptr;
   std::string keptName_;
   FileSignature keptSignature_;
-  // Set by loadAhead: the buffer holds the kept file's text, read after the
-  // file clock showed this time.
-  bool keptTextLoaded_ = false;
-  std::int64_t keptTextReadAfterNs_ = 0;
 };
 
 }  // namespace vesmor

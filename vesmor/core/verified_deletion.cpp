@@ -82,13 +82,12 @@ void VerifiedDeletion::abandon() noexcept {
 DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder,
                                                    const std::string& reference,
                                                    const std::string& candidate,
-                                                   VerifiedTexts& seen,
-                                                   const PointedTo& pointedTo,
+                                                   VerifiedTexts& seen, const PointedTo& pointedTo,
                                                    const KnownTexts* known) {
   throwIfReleaseFailed();
   seen = {};
-  // A file loaded ahead comes with its text, which the loader uses only while
-  // the file is unchanged; the checks before the candidate goes are the same.
+  // A file opened ahead is taken as it was opened; the checks before the
+  // candidate goes are the same.
   ahead_.take(reference, referenceLoader_);
   ahead_.take(candidate, candidateLoader_);
   if (!known || !keepBothIfUnchanged(folder, reference, candidate, seen, *known)) {

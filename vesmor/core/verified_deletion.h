@@ -9,7 +9,7 @@
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/file_signature.h"
 #include "vesmor/core/folder_calls.h"
-#include "vesmor/core/loading_ahead.h"
+#include "vesmor/core/opening_ahead.h"
 #include "vesmor/core/text_loader.h"
 
 namespace vesmor {
@@ -96,9 +96,9 @@ class VerifiedDeletion {
 
   void endOfTurn() { referenceLoader_.closeKeptFile(); }
 
-  // Where the caller announces the loads it expects (see LoadingAhead). The
-  // loads are dropped when a pass ends by finish() or abandon().
-  LoadingAhead& loadingAhead() { return ahead_; }
+  // Where the caller announces the files it expects to compare (see
+  // OpeningAhead). They are dropped when a pass ends by finish() or abandon().
+  OpeningAhead& openingAhead() { return ahead_; }
 
   // Waits until every deleted file is freed; then throws as deleteIfSameText
   // does when the system refused to free one (it then has its name back).
@@ -124,7 +124,7 @@ class VerifiedDeletion {
   std::vector<WouldDelete>* dryRun_;
   TextLoader referenceLoader_;
   TextLoader candidateLoader_;
-  LoadingAhead ahead_;
+  OpeningAhead ahead_;
   BackgroundRelease release_;
 };
 

@@ -614,15 +614,15 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
   }
 }
 
-// Once fingerprints are known, the files a turn compares are loaded ahead on
-// another thread. A file that changes after it was loaded ahead is compared as
-// it is now, and one that cannot be loaded fails where the walk loads it.
-TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no loading ahead on one processor";
+// Once fingerprints are known, the files a turn compares are opened ahead on
+// another thread. A file that changes after it was opened ahead is compared as
+// it is now.
+TEST(VerifiedDeletion, FilesOpenedAheadAreComparedAsTheyAreNow) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no opening ahead on one processor";
   using Outcome = vesmor::DeletionOutcome;
   struct Case {
     std::string title;
-    std::function<void(const TempFolder&)> afterLoading;
+    std::function<void(const TempFolder&)> afterOpening;
     Outcome outcome;
     std::string candidateText;  // as compared
     Contents after;
@@ -643,7 +643,7 @@ TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
        {{"a.txt", kText}, {"b.txt", kOther}}},
       {"the kept file is written",
        [](const TempFolder& f) { writeInPlace(f, "a.txt", kOther); },
-       Outcome::kRefused,
+       Outcome::kTextsDiffer,
        kTextLf,
        {{"a.txt", kOther}, {"b.txt", kText}}},
       {"the kept file is replaced",
@@ -657,18 +657,15 @@ TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
     TempFolder folder;
     folder.write("a.txt", kText);
     folder.write("b.txt", kText);
-    // Files changed just before they are read are read again in any case; these
-    // are not, so that what was loaded ahead is what gets checked.
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
     const toolkit::Folder held(folder.path());
     const std::string kept = "a.txt", candidate = "b.txt";
     vesmor::VerifiedDeletion deletion(vesmor::scratchJournal(), vesmor::systemFolderCalls());
-    vesmor::LoadingAhead& ahead = deletion.loadingAhead();
+    vesmor::OpeningAhead& ahead = deletion.openingAhead();
     ahead.beginTurn(1);
     ahead.expect(held, 1, kept);
     ahead.expect(held, 1, candidate);
-    ahead.waitUntilLoaded();
-    if (c.afterLoading) c.afterLoading(folder);
+    ahead.waitUntilOpened();
+    if (c.afterOpening) c.afterOpening(folder);
 
     vesmor::VerifiedTexts seen;
     const Outcome outcome =
@@ -680,24 +677,23 @@ TEST(VerifiedDeletion, FilesLoadedAheadAreComparedAsTheyAreNow) {
   }
 }
 
-// Loads expected for a turn that has passed are dropped, and a file that
-// cannot be loaded ahead is left to the walk.
-TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no loading ahead on one processor";
+// Openings expected for a turn that has passed are dropped, and a file that
+// cannot be opened ahead is left to the walk.
+TEST(VerifiedDeletion, OpeningsAheadEndWithTheirTurn) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no opening ahead on one processor";
   TempFolder folder;
   folder.write("a.txt", kText);
   folder.write("b.txt", kText);
   ASSERT_EQ(::mkfifo((folder.path() / "c.txt").c_str(), 0644), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   const toolkit::Folder held(folder.path());
   const std::string a = "a.txt", b = "b.txt", c = "c.txt";
-  vesmor::LoadingAhead ahead;
+  vesmor::OpeningAhead ahead;
   vesmor::TextLoader loader;
   ahead.beginTurn(1);
   ahead.expect(held, 1, a);
   ahead.expect(held, 2, b);
   ahead.expect(held, 2, c);
-  ahead.waitUntilLoaded();
+  ahead.waitUntilOpened();
 
   EXPECT_FALSE(ahead.take(b, loader)) << "b.txt belongs to a later turn";
   EXPECT_TRUE(ahead.take(a, loader));
@@ -705,9 +701,9 @@ TEST(VerifiedDeletion, LoadsAheadEndWithTheirTurn) {
   EXPECT_FALSE(ahead.take(a, loader)) << "taken once";
   ahead.beginTurn(2);
   EXPECT_FALSE(ahead.take(a, loader)) << "its turn is over";
-  EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never loaded";
+  EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never opened";
   EXPECT_TRUE(ahead.take(b, loader));
   vesmor::FileSignature signature;
   EXPECT_EQ(loader.loadText(held, b, signature), "Ala ma kota\nkot ma Ale\n");
-  EXPECT_EQ(ahead.room(), vesmor::LoadingAhead::kCapacity);
+  EXPECT_EQ(ahead.room(), vesmor::OpeningAhead::kCapacity);
 }

@@ -1,4 +1,4 @@
-#include "vesmor/core/loading_ahead.h"
+#include "vesmor/core/opening_ahead.h"
 
 #include <limits>
 #include <thread>
@@ -9,15 +9,15 @@
 namespace vesmor {
 namespace {
 
-// Larger files are left to the walk: their reading is the work itself, and
-// every waiting load keeps its buffer.
-constexpr std::uint64_t kLargestLoadedAhead = 1u << 20;
+// Larger files are left to the walk, which reads them anyway: the opening
+// is little beside the reading.
+constexpr std::uint64_t kLargestOpenedAhead = 1u << 20;
 
 }  // namespace
 
-LoadingAhead::~LoadingAhead() { clear(); }
+OpeningAhead::~OpeningAhead() { clear(); }
 
-void LoadingAhead::loadWhileAnyQueued() {
+void OpeningAhead::openWhileAnyQueued() {
   std::unique_lock lock(mutex_);
   while (next_ < tail_) {
     Slot& slot = slotAt(next_);
@@ -26,26 +26,26 @@ void LoadingAhead::loadWhileAnyQueued() {
     const std::string* name = slot.name;
     busy_ = true;
     lock.unlock();
-    const bool loaded = wanted && slot.loader.loadAhead(*folder, *name, kLargestLoadedAhead);
+    const bool opened = wanted && slot.loader.openAhead(*folder, *name, kLargestOpenedAhead);
     lock.lock();
-    slot.loaded = loaded;
+    slot.opened = opened;
     busy_ = false;
     ++next_;
     finished_.notify_all();
   }
-  loading_ = false;
+  opening_ = false;
   finished_.notify_all();
 }
 
-void LoadingAhead::startLoading(std::unique_lock<std::mutex>& lock) {
-  if (loading_ || next_ == tail_) return;
-  loading_ = true;
+void OpeningAhead::startOpening(std::unique_lock<std::mutex>& lock) {
+  if (opening_ || next_ == tail_) return;
+  opening_ = true;
   lock.unlock();
-  worker_.post([this] { loadWhileAnyQueued(); });
+  worker_.post([this] { openWhileAnyQueued(); });
   lock.lock();
 }
 
-void LoadingAhead::expect(const toolkit::Folder& folder, std::uint64_t turn,
+void OpeningAhead::expect(const toolkit::Folder& folder, std::uint64_t turn,
                           const std::string& name) {
   // On Windows no file is kept open (see TextLoader).
   if constexpr (toolkit::platform::kWindows) return;
@@ -57,21 +57,21 @@ void LoadingAhead::expect(const toolkit::Folder& folder, std::uint64_t turn,
   slot.turn = turn;
   slot.folder = &folder;
   slot.name = &name;
-  slot.loaded = false;
+  slot.opened = false;
   slot.dropped = false;
   ++tail_;
-  // The worker is handed several loads at once: starting it costs both
-  // threads about as much as a load.
-  if (tail_ - next_ >= kCapacity / 2) startLoading(lock);
+  // The worker is handed several openings at once: starting it costs both
+  // threads about as much as one.
+  if (tail_ - next_ >= kCapacity / 2) startOpening(lock);
 }
 
-void LoadingAhead::beginTurn(std::uint64_t turn) {
+void OpeningAhead::beginTurn(std::uint64_t turn) {
   const std::lock_guard lock(mutex_);
   turn_ = turn;
   dropFinishedAtHead();
 }
 
-bool LoadingAhead::take(const std::string& name, TextLoader& loader) {
+bool OpeningAhead::take(const std::string& name, TextLoader& loader) {
   std::unique_lock lock(mutex_);
   for (std::uint64_t index = head_; index < tail_; ++index) {
     Slot& slot = slotAt(index);
@@ -79,36 +79,36 @@ bool LoadingAhead::take(const std::string& name, TextLoader& loader) {
     slot.dropped = true;
     if (index > next_ || (index == next_ && !busy_)) return false;  // not begun
     finished_.wait(lock, [&] { return next_ > index; });
-    const bool loaded = std::exchange(slot.loaded, false);
-    if (loaded) std::swap(slot.loader, loader);
+    const bool opened = std::exchange(slot.opened, false);
+    if (opened) std::swap(slot.loader, loader);
     dropFinishedAtHead();
-    return loaded;
+    return opened;
   }
   return false;
 }
 
-void LoadingAhead::waitUntilLoaded() {
+void OpeningAhead::waitUntilOpened() {
   std::unique_lock lock(mutex_);
-  startLoading(lock);
+  startOpening(lock);
   finished_.wait(lock, [&] { return next_ == tail_; });
 }
 
-void LoadingAhead::clear() {
+void OpeningAhead::clear() {
   std::unique_lock lock(mutex_);
   // The worker passes over what it has not begun; what it works on now ends.
   turn_ = std::numeric_limits<std::uint64_t>::max();
-  if (loading_) finished_.wait(lock, [&] { return !loading_; });
+  if (opening_) finished_.wait(lock, [&] { return !opening_; });
   next_ = tail_;
   dropFinishedAtHead();
   turn_ = 0;
 }
 
-void LoadingAhead::dropFinishedAtHead() {
+void OpeningAhead::dropFinishedAtHead() {
   while (head_ < next_) {
     Slot& slot = slotAt(head_);
     if (!slot.dropped && slot.turn >= turn_) return;
     slot.loader.closeKeptFile();
-    slot.loaded = false;
+    slot.opened = false;
     ++head_;
   }
 }
