@@ -1,6 +1,7 @@
 #include "quillet/core/byte_count.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define QUILLET_SSE2 1
@@ -30,6 +31,18 @@ std::size_t countByte(std::string_view text, char byte) {
 #endif
   return count + static_cast<std::size_t>(
                      std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), byte));
+}
+
+std::size_t lastByteBefore(std::string_view text, std::size_t end, char byte) {
+  end = std::min(end, text.size());
+#ifdef __GLIBC__
+  // The C library's backward search tests many bytes at a time.
+  const void* found = ::memrchr(text.data(), byte, end);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+               : std::string_view::npos;
+#else
+  return end == 0 ? std::string_view::npos : text.rfind(byte, end - 1);
+#endif
 }
 
 }  // namespace quillet

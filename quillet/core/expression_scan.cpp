@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "quillet/core/byte_count.h"
 #include "toolkit/core/display_text.h"
 
 namespace quillet {
@@ -21,7 +22,7 @@ std::size_t lineEndAt(std::string_view text, std::size_t position) {
 }
 
 std::size_t lineStartAt(std::string_view text, std::size_t position) {
-  const std::size_t lineBreak = position == 0 ? kNone : text.rfind('\n', position - 1);
+  const std::size_t lineBreak = lastByteBefore(text, position, '\n');
   return lineBreak == kNone ? 0 : lineBreak + 1;
 }
 

@@ -100,7 +100,7 @@ TextLine TextView::lineHolding(std::size_t position) const {
   const std::size_t breaks = countByte(text.substr(from, position - from), '\n');
   if (breaks > 0) {
     line.index += breaks;
-    line.start = text.rfind('\n', position - 1) + 1;
+    line.start = lastByteBefore(text, position, '\n') + 1;
   }
   line.end = std::min(text.find('\n', position), text.size());
   lastHolding_ = line;

@@ -19,3 +19,18 @@ TEST(ByteCount, CountsEveryOccurrenceWhateverTheLength) {
   // Long enough for a byte's tally to pass what one byte-sized lane holds.
   EXPECT_EQ(quillet::countByte(std::string(100000, '\n'), '\n'), 100000u);
 }
+
+TEST(ByteCount, FindsTheLastOccurrenceBeforeAPlace) {
+  constexpr std::size_t kNone = std::string::npos;
+  const std::string text = "\nab\ncd";
+  struct Case {
+    std::size_t end;
+    std::size_t found;
+  };
+  for (const Case c :
+       {Case{0, kNone}, Case{1, 0}, Case{3, 0}, Case{4, 3}, Case{6, 3}, Case{99, 3}}) {
+    EXPECT_EQ(quillet::lastByteBefore(text, c.end, '\n'), c.found) << c.end;
+  }
+  EXPECT_EQ(quillet::lastByteBefore("abc", 3, '\n'), kNone);
+  EXPECT_EQ(quillet::lastByteBefore("", 0, '\n'), kNone);
+}
