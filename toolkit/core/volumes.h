@@ -15,8 +15,8 @@ namespace toolkit {
 // folder it is mounted on; on Windows a drive letter.
 struct Volume {
   Volume() = default;
-  Volume(std::filesystem::path root, std::string label = {})
-      : root(std::move(root)), label(std::move(label)) {}
+  Volume(std::filesystem::path rootFolder, std::string volumeLabel = {})
+      : root(std::move(rootFolder)), label(std::move(volumeLabel)) {}
 
   std::filesystem::path root;
   std::string label;  // the volume's name as the system gives it, may be empty
