@@ -38,12 +38,24 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
                                 const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened) {
   Job job{&folder,   std::move(privateName), std::move(name), std::move(kept),
           checkedAs, std::move(opened)};
-  if (!inBackground_) {
+  const bool tryAtOnce = inBackground_ && ++handedOverSinceTry_ >= nextTryAfter_;
+  if (!inBackground_ || tryAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     finish(job, false);  // it was checked just now
-    // Two in a row: one alone may only have lost the processor for a while.
-    slowInARow_ = std::chrono::steady_clock::now() - start >= kSlowFree ? slowInARow_ + 1 : 0;
-    inBackground_ = slowInARow_ >= 2;
+    const bool slow = std::chrono::steady_clock::now() - start >= kSlowFree;
+    if (tryAtOnce) {
+      // Two quick tries in a row: the slow frees were a moment's wait.
+      handedOverSinceTry_ = 0;
+      nextTryAfter_ *= 2;
+      quickInARow_ = slow ? 0 : quickInARow_ + 1;
+      inBackground_ = quickInARow_ < 2;
+      slowInARow_ = 0;
+    } else {
+      // Two in a row: one alone may only have lost the processor for a while.
+      slowInARow_ = slow ? slowInARow_ + 1 : 0;
+      inBackground_ = slowInARow_ >= 2;
+      quickInARow_ = 0;
+    }
     return;
   }
   // A task is copied around; the job, holding the open file, is not.
@@ -86,6 +98,9 @@ void BackgroundRelease::wait() {
   workers_.wait();
   inBackground_ = false;
   slowInARow_ = 0;
+  quickInARow_ = 0;
+  handedOverSinceTry_ = 0;
+  nextTryAfter_ = kFirstTryAfter;
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

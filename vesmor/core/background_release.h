@@ -15,10 +15,12 @@ namespace vesmor {
 // Frees files that a deletion has already taken out of the folder (set aside
 // under a private name, see set_aside.h). Freeing a file's blocks can wait for
 // the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once frees take long, the rest go to worker threads while
-// the walk goes on, so that several waits overlap and the walk waits for
-// none. Until then files are freed at once, as handing them over costs more
-// than freeing them where freeing is quick (a file system in memory). Every
+// every unlink): once frees take long, the next ones go to worker threads
+// while the walk goes on, so that several waits overlap and the walk waits
+// for none. Otherwise files are freed at once, as handing them over costs
+// more than freeing them where freeing is quick (a file system in memory);
+// now and then one is tried at once, and when such tries are quick, the slow
+// frees were only a moment's wait, and files are freed at once again. Every
 // free and every name given back is written to the journal of deletions.
 class BackgroundRelease {
  public:
@@ -72,9 +74,16 @@ class BackgroundRelease {
 
   DeletionJournal& journal_;
   FolderCalls& calls_;
-  // Only the releasing thread uses these two.
+  // Frees handed over before one is tried at once again; the count doubles
+  // after every try, so that a disk that is slow throughout pays for few.
+  static constexpr int kFirstTryAfter = 32;
+
+  // Only the releasing thread uses these.
   bool inBackground_ = false;
-  int slowInARow_ = 0;
+  int slowInARow_ = 0;   // frees at once
+  int quickInARow_ = 0;  // tries at once in the background
+  int handedOverSinceTry_ = 0;
+  int nextTryAfter_ = kFirstTryAfter;
   std::mutex mutex_;  // for the two below
   std::optional<Failure> failure_;
   int hidden_ = 0;
