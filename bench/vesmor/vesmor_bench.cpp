@@ -5,6 +5,8 @@
 //                                                   files a pass would delete (a disk's floor)
 // vesmor_bench --read-and-unlink DIR                reads every file once on one thread,
 //                                                   unlinking each copy of an earlier text
+// vesmor_bench --read-and-set-aside DIR             reads every file once, then deletes
+//                                                   each copy as a verified deletion does
 // vesmor_bench --versus [--rounds R] LIST GEN WORK  this program against each program or
 //                                                   floor of LIST (commas), in the same rounds
 // vesmor_bench --peer [--rounds R] GEN WORK         this program against fdupes -dN
@@ -62,6 +64,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +78,8 @@
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/file_list_in_memory.h"
 #include "vesmor/core/text_fingerprints.h"
+#include "vesmor/core/set_aside.h"
+#include "vesmor/core/text_lines.h"
 #include "vesmor/core/text_loader.h"
 
 #ifndef _WIN32
@@ -348,6 +353,83 @@ int readAndUnlink(const std::filesystem::path& folder) {
   return 0;
 }
 
+// The floor of deleting so that no text is ever lost, as the passes delete,
+// without their walk: read every file once on as many threads as the passes
+// use, then on one thread, in list order, for each file whose text an earlier
+// listed file holds (by fingerprint), do what a verified deletion does: open
+// both files, journal the set-aside, set the copy aside, check what moved,
+// keep writers out, look the kept name up, read both again and compare them,
+// check the copy's status, then free it and journal that. The passes add
+// their walk, the second pass and the opening ahead to it.
+int readAndSetAside(const std::filesystem::path& folder) {
+  const auto start = Clock::now();
+  const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
+  const std::vector<std::string>& names = list.names;
+  std::vector<std::uint64_t> textOf(names.size());
+  std::atomic<std::size_t> nextRead{0};
+  onThreads(std::max(1u, std::thread::hardware_concurrency()), [&] {
+    vesmor::TextLoader loader;
+    vesmor::FileSignature signature;
+    vesmor::LoadFailure failure;
+    for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
+      textOf[at] =
+          vesmor::textFingerprint(loader.tryLoadText(list.folder, names[at], signature, failure));
+    }
+  });
+  struct Buffer : toolkit::ReadBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    char* room(std::size_t wanted, std::size_t keep) override {
+      if (wanted <= capacity) return bytes.get();
+      std::unique_ptr<char[]> grown(new char[wanted]);
+      if (keep != 0) std::memcpy(grown.get(), bytes.get(), keep);
+      bytes = std::move(grown);
+      capacity = wanted;
+      return bytes.get();
+    }
+    std::string_view canonical(std::size_t size) {
+      return {bytes.get(), vesmor::makeCanonicalInPlace(bytes.get(), size)};
+    }
+  } keptBytes, copyBytes;
+  vesmor::DeletionJournal& journal = vesmor::scratchJournal();
+  vesmor::FolderCalls& calls = vesmor::systemFolderCalls();
+  std::unordered_map<std::uint64_t, std::size_t> firstOf;
+  std::size_t deleted = 0;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    const auto [first, isFirst] = firstOf.try_emplace(textOf[at], at);
+    if (isFirst) continue;
+    const std::string& kept = names[first->second];
+    const std::string& copy = names[at];
+    toolkit::WholeFile keptFile, copyFile;
+    if (keptFile.open(list.folder, kept) || copyFile.open(list.folder, copy)) continue;
+    const std::string privateName = vesmor::privateNameFor(copy, false);
+    journal.settingAside(list.folder, privateName, copy, kept, copyFile.status());
+    if (vesmor::setAside(calls, list.folder, copy, privateName) != 0) continue;
+    toolkit::FileStatus moved, keptNow, after;
+    std::size_t keptSize = 0, copySize = 0;
+    const bool same =
+        toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
+        moved.sameFileAs(copyFile.status()) &&
+        toolkit::platform::keepWritersOut(copyFile.descriptor()) == 0 &&
+        toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
+        keptNow.sameFileAs(keptFile.status()) && !copyFile.read(copyBytes, copySize) &&
+        !keptFile.read(keptBytes, keptSize) &&
+        toolkit::platform::statusOfDescriptor(copyFile.descriptor(), after) && after == moved &&
+        copyBytes.canonical(copySize) == keptBytes.canonical(keptSize);
+    if (!same) {
+      calls.renameNoReplace(list.folder, privateName, copy);
+      continue;
+    }
+    if (toolkit::platform::removeFile(list.folder, privateName) == 0) ++deleted;
+    copyFile.close();
+    journal.deleted(list.folder, privateName, copy, kept);
+  }
+  journal.flush();
+  std::printf("%zu files read, %zu deleted in %.1f ms\n", names.size(), deleted,
+              millisecondsSince(start));
+  return 0;
+}
+
 // Clicks again and again for the given time while writers rewrite the copies
 // in the empty folder DIR in place (see WritersInPlace), reading each file as
 // it is freed: a copy freed while it held a text its kept file did not is a
@@ -593,11 +675,13 @@ Contender contenderNamed(const std::string& self, const std::string& name) {
                   "/bin/sh", "-c", "\"$0\" \"$1\" -o sh:\"$2\" && \"$2\" -d", program, dir, script};
             }};
   }
-  if (name == "read-and-free" || name == "read-and-unlink" || name == "read-once") {
+  if (name == "read-and-free" || name == "read-and-unlink" || name == "read-and-set-aside" ||
+      name == "read-once") {
     return ownMode(self, name, "--" + name);
   }
   throw std::runtime_error("unknown contender " + name +
-                           " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-once)");
+                           " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-and-set-aside, "
+                           "read-once)");
 }
 
 }  // namespace
@@ -609,15 +693,16 @@ void printUsage(std::FILE* to) {
       "       vesmor_bench [--even-in-home] [--passes-only] DIR\n"
       "       vesmor_bench --read-once DIR\n"
       "       vesmor_bench [--even-in-home] --read-and-free|--read-and-unlink DIR\n"
+      "       vesmor_bench [--even-in-home] --read-and-set-aside DIR\n"
       "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
       "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
       "       vesmor_bench --versus [--rounds R] LIST GEN WORK\n"
       "       vesmor_bench --attack SECONDS DIR [--restore-times]\n"
       "LIST names programs and floors, separated by commas: fdupes, jdupes, rmlint (its\n"
-      "script run too), read-and-free, read-and-unlink, read-once.\n"
-      "Modes that delete (DIR, --passes-only, --read-and-free, --read-and-unlink, and the\n"
-      "copies made in WORK) refuse folders under your home folder unless --even-in-home\n"
-      "comes first.\n");
+      "script run too), read-and-free, read-and-unlink, read-and-set-aside, read-once.\n"
+      "Modes that delete (DIR, --passes-only, --read-and-free, --read-and-unlink,\n"
+      "--read-and-set-aside, and the copies made in WORK) refuse folders under your home\n"
+      "folder unless --even-in-home comes first.\n");
 }
 
 int main(int argc, char** argv) {
@@ -655,6 +740,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "--read-and-unlink") {
       return readAndUnlink(deletesIn(args[1]));
+    }
+    if (args.size() == 2 && args[0] == "--read-and-set-aside") {
+      return readAndSetAside(deletesIn(args[1]));
     }
     // EXE or LIST first, then GEN WORK.
     const bool named = !args.empty() && (args[0] == "--against" || args[0] == "--versus");
