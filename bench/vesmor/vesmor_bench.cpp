@@ -77,8 +77,8 @@
 #include "toolkit/core/platform.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/file_list_in_memory.h"
-#include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/set_aside.h"
+#include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/text_lines.h"
 #include "vesmor/core/text_loader.h"
 
@@ -290,6 +290,23 @@ void onThreads(std::size_t count, const std::function<void()>& work) {
   for (auto& thread : threads) thread.join();
 }
 
+// The fingerprint of every listed file's text, read once through the passes'
+// own loader on as many threads as the passes use.
+std::vector<std::uint64_t> fingerprintEveryFile(const toolkit::FileList& list) {
+  std::vector<std::uint64_t> textOf(list.names.size());
+  std::atomic<std::size_t> nextRead{0};
+  onThreads(std::max(1u, std::thread::hardware_concurrency()), [&] {
+    vesmor::TextLoader loader;
+    vesmor::FileSignature signature;
+    vesmor::LoadFailure failure;
+    for (std::size_t at; (at = nextRead.fetch_add(1)) < list.names.size();) {
+      textOf[at] = vesmor::textFingerprint(
+          loader.tryLoadText(list.folder, list.names[at], signature, failure));
+    }
+  });
+  return textOf;
+}
+
 // The floor on a disk whose every freed file waits for the device: list the folder, read every
 // file once through the passes' own loader (on as many threads as there are processors, as the
 // passes do), then delete every file whose text an earlier listed file holds (by fingerprint: the
@@ -300,17 +317,7 @@ int readAndFree(const std::filesystem::path& folder) {
   const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
   const std::vector<std::string>& names = list.names;
   const auto readStart = Clock::now();
-  std::vector<std::uint64_t> textOf(names.size());
-  std::atomic<std::size_t> nextRead{0};
-  onThreads(std::max(1u, std::thread::hardware_concurrency()), [&] {
-    vesmor::TextLoader loader;
-    vesmor::FileSignature signature;
-    vesmor::LoadFailure failure;
-    for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
-      textOf[at] =
-          vesmor::textFingerprint(loader.tryLoadText(list.folder, names[at], signature, failure));
-    }
-  });
+  const std::vector<std::uint64_t> textOf = fingerprintEveryFile(list);
   std::unordered_set<std::uint64_t> texts;
   std::vector<std::string> doomed;
   for (std::size_t at = 0; at < names.size(); ++at) {
@@ -365,17 +372,7 @@ int readAndSetAside(const std::filesystem::path& folder) {
   const auto start = Clock::now();
   const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
   const std::vector<std::string>& names = list.names;
-  std::vector<std::uint64_t> textOf(names.size());
-  std::atomic<std::size_t> nextRead{0};
-  onThreads(std::max(1u, std::thread::hardware_concurrency()), [&] {
-    vesmor::TextLoader loader;
-    vesmor::FileSignature signature;
-    vesmor::LoadFailure failure;
-    for (std::size_t at; (at = nextRead.fetch_add(1)) < names.size();) {
-      textOf[at] =
-          vesmor::textFingerprint(loader.tryLoadText(list.folder, names[at], signature, failure));
-    }
-  });
+  const std::vector<std::uint64_t> textOf = fingerprintEveryFile(list);
   struct Buffer : toolkit::ReadBuffer {
     std::unique_ptr<char[]> bytes;
     std::size_t capacity = 0;
@@ -407,15 +404,15 @@ int readAndSetAside(const std::filesystem::path& folder) {
     if (vesmor::setAside(calls, list.folder, copy, privateName) != 0) continue;
     toolkit::FileStatus moved, keptNow, after;
     std::size_t keptSize = 0, copySize = 0;
-    const bool same =
-        toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
-        moved.sameFileAs(copyFile.status()) &&
-        toolkit::platform::keepWritersOut(copyFile.descriptor()) == 0 &&
-        toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
-        keptNow.sameFileAs(keptFile.status()) && !copyFile.read(copyBytes, copySize) &&
-        !keptFile.read(keptBytes, keptSize) &&
-        toolkit::platform::statusOfDescriptor(copyFile.descriptor(), after) && after == moved &&
-        copyBytes.canonical(copySize) == keptBytes.canonical(keptSize);
+    const bool same = toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
+                      moved.sameFileAs(copyFile.status()) &&
+                      toolkit::platform::keepWritersOut(copyFile.descriptor()) == 0 &&
+                      toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
+                      keptNow.sameFileAs(keptFile.status()) &&
+                      !copyFile.read(copyBytes, copySize) && !keptFile.read(keptBytes, keptSize) &&
+                      toolkit::platform::statusOfDescriptor(copyFile.descriptor(), after) &&
+                      after == moved &&
+                      copyBytes.canonical(copySize) == keptBytes.canonical(keptSize);
     if (!same) {
       calls.renameNoReplace(list.folder, privateName, copy);
       continue;
@@ -679,9 +676,10 @@ Contender contenderNamed(const std::string& self, const std::string& name) {
       name == "read-once") {
     return ownMode(self, name, "--" + name);
   }
-  throw std::runtime_error("unknown contender " + name +
-                           " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-and-set-aside, "
-                           "read-once)");
+  throw std::runtime_error(
+      "unknown contender " + name +
+      " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-and-set-aside, "
+      "read-once)");
 }
 
 }  // namespace
