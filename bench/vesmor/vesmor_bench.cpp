@@ -79,7 +79,6 @@
 #include "vesmor/core/file_list_in_memory.h"
 #include "vesmor/core/set_aside.h"
 #include "vesmor/core/text_fingerprints.h"
-#include "vesmor/core/text_lines.h"
 #include "vesmor/core/text_loader.h"
 
 #ifndef _WIN32
@@ -373,23 +372,9 @@ int readAndSetAside(const std::filesystem::path& folder) {
   const toolkit::FileList list = toolkit::readFileList(folder, "*.txt");
   const std::vector<std::string>& names = list.names;
   const std::vector<std::uint64_t> textOf = fingerprintEveryFile(list);
-  struct Buffer : toolkit::ReadBuffer {
-    std::unique_ptr<char[]> bytes;
-    std::size_t capacity = 0;
-    char* room(std::size_t wanted, std::size_t keep) override {
-      if (wanted <= capacity) return bytes.get();
-      std::unique_ptr<char[]> grown(new char[wanted]);
-      if (keep != 0) std::memcpy(grown.get(), bytes.get(), keep);
-      bytes = std::move(grown);
-      capacity = wanted;
-      return bytes.get();
-    }
-    std::string_view canonical(std::size_t size) {
-      return {bytes.get(), vesmor::makeCanonicalInPlace(bytes.get(), size)};
-    }
-  } keptBytes, copyBytes;
   vesmor::DeletionJournal& journal = vesmor::scratchJournal();
   vesmor::FolderCalls& calls = vesmor::systemFolderCalls();
+  vesmor::TextLoader keptLoader, copyLoader;  // read again as the deletion reads
   std::unordered_map<std::uint64_t, std::size_t> firstOf;
   std::size_t deleted = 0;
   for (std::size_t at = 0; at < names.size(); ++at) {
@@ -399,26 +384,32 @@ int readAndSetAside(const std::filesystem::path& folder) {
     const std::string& copy = names[at];
     toolkit::WholeFile keptFile, copyFile;
     if (keptFile.open(list.folder, kept) || copyFile.open(list.folder, copy)) continue;
+    const toolkit::FileStatus keptStatus = keptFile.status(), copyStatus = copyFile.status();
+    keptLoader.keepFile(std::move(keptFile));
+    copyLoader.keepFile(std::move(copyFile));
+    const int copyDescriptor = copyLoader.keptDescriptor();
     const std::string privateName = vesmor::privateNameFor(copy, false);
-    journal.settingAside(list.folder, privateName, copy, kept, copyFile.status());
+    journal.settingAside(list.folder, privateName, copy, kept, copyStatus);
     if (vesmor::setAside(calls, list.folder, copy, privateName) != 0) continue;
     toolkit::FileStatus moved, keptNow, after;
-    std::size_t keptSize = 0, copySize = 0;
-    const bool same = toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
-                      moved.sameFileAs(copyFile.status()) &&
-                      toolkit::platform::keepWritersOut(copyFile.descriptor()) == 0 &&
-                      toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
-                      keptNow.sameFileAs(keptFile.status()) &&
-                      !copyFile.read(copyBytes, copySize) && !keptFile.read(keptBytes, keptSize) &&
-                      toolkit::platform::statusOfDescriptor(copyFile.descriptor(), after) &&
-                      after == moved &&
-                      copyBytes.canonical(copySize) == keptBytes.canonical(keptSize);
+    bool same = toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
+                moved.sameFileAs(copyStatus) &&
+                toolkit::platform::keepWritersOut(copyDescriptor) == 0 &&
+                toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
+                keptNow.sameFileAs(keptStatus);
+    if (same) {
+      // Both held at once: each loader's text stays until its next read.
+      const auto copyText = copyLoader.rereadKeptFile();
+      const auto keptText = keptLoader.rereadKeptFile();
+      same = copyText && keptText && toolkit::platform::statusOfDescriptor(copyDescriptor, after) &&
+             after == moved && *copyText == *keptText;
+    }
     if (!same) {
       calls.renameNoReplace(list.folder, privateName, copy);
       continue;
     }
     if (toolkit::platform::removeFile(list.folder, privateName) == 0) ++deleted;
-    copyFile.close();
+    copyLoader.closeKeptFile();
     journal.deleted(list.folder, privateName, copy, kept);
   }
   journal.flush();

@@ -14,18 +14,16 @@ toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& 
   // read over them where they are, and only room beyond them is filled
   // before it is read over. Each byte is then written once, by the system.
   std::string& bytes = text.bytes;
-  text.readFromNs = toolkit::platform::fileClockNowNs();
-  toolkit::WholeFile file;
-  if (const Failure failure = file.open(folder, name)) {
+  const auto failed = [&bytes](Failure failure) {
     bytes.clear();
     return failure;
-  }
+  };
+  text.readFromNs = toolkit::platform::fileClockNowNs();
+  toolkit::WholeFile file;
+  if (const Failure failure = file.open(folder, name)) return failed(failure);
   text.status = file.status();
   const std::uint64_t expected = text.status.size;
-  if (expected > toolkit::kTextViewCapacity) {
-    bytes.clear();
-    return Failure{Failure::Kind::kTooLarge};
-  }
+  if (expected > toolkit::kTextViewCapacity) return failed({Failure::Kind::kTooLarge});
   bytes.reserve(static_cast<std::size_t>(expected) + 1);
   std::size_t size = 0;
   for (;;) {
@@ -39,16 +37,12 @@ toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& 
         toolkit::platform::readAt(file.descriptor(), bytes.data() + size, wanted, size);
     if (got < 0) {
       if (errno == EINTR) continue;
-      bytes.clear();
-      return Failure{Failure::Kind::kReadError};
+      return failed({Failure::Kind::kReadError});
     }
     if (got == 0) break;
     const auto gotBytes = static_cast<std::size_t>(got);
     size += gotBytes;
-    if (size > toolkit::kTextViewCapacity) {
-      bytes.clear();
-      return Failure{Failure::Kind::kTooLarge};
-    }
+    if (size > toolkit::kTextViewCapacity) return failed({Failure::Kind::kTooLarge});
     if (size == expected && gotBytes < wanted) break;
   }
   bytes.resize(size);

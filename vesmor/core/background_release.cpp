@@ -38,23 +38,23 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
                                 const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened) {
   Job job{&folder,   std::move(privateName), std::move(name), std::move(kept),
           checkedAs, std::move(opened)};
-  const bool tryAtOnce = inBackground_ && ++handedOverSinceTry_ >= nextTryAfter_;
-  if (!inBackground_ || tryAtOnce) {
+  const bool tryAtOnce = pace_.inBackground && ++pace_.handedOverSinceTry >= pace_.nextTryAfter;
+  if (!pace_.inBackground || tryAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     finish(job, false);  // it was checked just now
     const bool slow = std::chrono::steady_clock::now() - start >= kSlowFree;
     if (tryAtOnce) {
       // Two quick tries in a row: the slow frees were a moment's wait.
-      handedOverSinceTry_ = 0;
-      nextTryAfter_ *= 2;
-      quickInARow_ = slow ? 0 : quickInARow_ + 1;
-      inBackground_ = quickInARow_ < 2;
-      slowInARow_ = 0;
+      pace_.handedOverSinceTry = 0;
+      pace_.nextTryAfter *= 2;
+      pace_.quickInARow = slow ? 0 : pace_.quickInARow + 1;
+      pace_.inBackground = pace_.quickInARow < 2;
+      pace_.slowInARow = 0;
     } else {
       // Two in a row: one alone may only have lost the processor for a while.
-      slowInARow_ = slow ? slowInARow_ + 1 : 0;
-      inBackground_ = slowInARow_ >= 2;
-      quickInARow_ = 0;
+      pace_.slowInARow = slow ? pace_.slowInARow + 1 : 0;
+      pace_.inBackground = pace_.slowInARow >= 2;
+      pace_.quickInARow = 0;
     }
     return;
   }
@@ -96,11 +96,7 @@ void BackgroundRelease::giveBack(const toolkit::Folder& folder, const std::strin
 
 void BackgroundRelease::wait() {
   workers_.wait();
-  inBackground_ = false;
-  slowInARow_ = 0;
-  quickInARow_ = 0;
-  handedOverSinceTry_ = 0;
-  nextTryAfter_ = kFirstTryAfter;
+  pace_ = {};
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

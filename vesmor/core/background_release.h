@@ -74,16 +74,18 @@ class BackgroundRelease {
 
   DeletionJournal& journal_;
   FolderCalls& calls_;
-  // Frees handed over before one is tried at once again; the count doubles
-  // after every try, so that a disk that is slow throughout pays for few.
-  static constexpr int kFirstTryAfter = 32;
-
-  // Only the releasing thread uses these.
-  bool inBackground_ = false;
-  int slowInARow_ = 0;   // frees at once
-  int quickInARow_ = 0;  // tries at once in the background
-  int handedOverSinceTry_ = 0;
-  int nextTryAfter_ = kFirstTryAfter;
+  // Whether frees go to the workers, and what decides it. Only the releasing
+  // thread uses it; each pass begins afresh.
+  struct Pace {
+    bool inBackground = false;
+    int slowInARow = 0;   // frees at once
+    int quickInARow = 0;  // tries at once in the background
+    int handedOverSinceTry = 0;
+    // Frees handed over before one is tried at once again; it doubles after
+    // every try, so that a disk that is slow throughout pays for few.
+    int nextTryAfter = 32;
+  };
+  Pace pace_;
   std::mutex mutex_;  // for the two below
   std::optional<Failure> failure_;
   int hidden_ = 0;

@@ -26,7 +26,7 @@ void OpeningAhead::openWhileAnyQueued() {
     const std::string* name = slot.name;
     busy_ = true;
     lock.unlock();
-    const bool opened = wanted && slot.loader.openAhead(*folder, *name, kLargestOpenedAhead);
+    const bool opened = wanted && slot.loader.openAndKeep(*folder, *name, kLargestOpenedAhead);
     lock.lock();
     slot.opened = opened;
     busy_ = false;

@@ -80,18 +80,11 @@ LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::strin
 bool TextLoader::keepIfUnchanged(const toolkit::Folder& folder, const std::string& name,
                                  const FileSignature& known, FileSignature& signature) {
   if constexpr (toolkit::platform::kWindows) return false;
-  // The name is not looked up again: whatever it leads to by now, the file
-  // that goes is checked to be this one once it is set aside.
-  if (keeps(folder, name)) {
-    signature = keptSignature_;
-    return signature == known;
-  }
-  closeKeptFile();
-  toolkit::WholeFile file;
-  // A file that cannot be opened is reported by the load that follows.
-  if (file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) return false;
-  signature = signatureOf(folder, name, file);
-  keep(std::move(file), folder, name, signature);
+  // A file kept under that name is not looked up again: whatever the name
+  // leads to by now, the file that goes is checked to be this one once it is
+  // set aside. One that cannot be opened is reported by the load that follows.
+  if (!keeps(folder, name) && !openAndKeep(folder, name)) return false;
+  signature = keptSignature_;
   return signature == known;
 }
 
@@ -100,8 +93,8 @@ std::string_view TextLoader::canonicalText() {
   return {buffer_.data(), size_};
 }
 
-bool TextLoader::openAhead(const toolkit::Folder& folder, const std::string& name,
-                           std::uint64_t largest) {
+bool TextLoader::openAndKeep(const toolkit::Folder& folder, const std::string& name,
+                             std::uint64_t largest) {
   closeKeptFile();
   toolkit::WholeFile file;
   if (file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) return false;

@@ -59,18 +59,19 @@ class TextLoader {
 
   // Opens the file without reading it and keeps it open with its signature,
   // for a later use of the same name (keepIfUnchanged, tryLoadText,
-  // reloadKeptText) to take instead of opening it again: on another thread,
-  // ahead of the one that will compare it. A file larger than `largest` is
-  // left closed. False when nothing is kept.
-  bool openAhead(const toolkit::Folder& folder, const std::string& name, std::uint64_t largest);
+  // reloadKeptText) to take instead of opening it again: also on another
+  // thread, ahead of the one that will compare it. A file larger than
+  // `largest` is left closed. False when nothing is kept.
+  bool openAndKeep(const toolkit::Folder& folder, const std::string& name,
+                   std::uint64_t largest = UINT64_MAX);
 
   // Keeps the named file open without reading it when it is unchanged since
   // its text was last read, that is when its signature is still `known`: a
   // caller that holds that text's fingerprint reads the file only when it
   // must. A file this loader keeps open under that name already is taken as
   // it was opened, without a look-up (the caller checks what the name leads
-  // to before it relies on that). False otherwise, with nothing
-  // read; a file that differs stays open, for the load that follows to read.
+  // to before it relies on that). False otherwise, with nothing read; a file
+  // that differs stays open, for the load that follows to read.
   // Never on Windows, where no file is kept open.
   bool keepIfUnchanged(const toolkit::Folder& folder, const std::string& name,
                        const FileSignature& known, FileSignature& signature);

@@ -221,23 +221,6 @@ class ActingAtTurn : public vesmor::PassRecorder {
   }
 };
 
-struct Status {
-  struct stat info {};
-  bool operator==(const Status& other) const {
-    return info.st_size == other.info.st_size && info.st_ino == other.info.st_ino &&
-           info.st_mtim.tv_sec == other.info.st_mtim.tv_sec &&
-           info.st_mtim.tv_nsec == other.info.st_mtim.tv_nsec &&
-           info.st_ctim.tv_sec == other.info.st_ctim.tv_sec &&
-           info.st_ctim.tv_nsec == other.info.st_ctim.tv_nsec;
-  }
-};
-
-Status statusOf(const fs::path& file) {
-  Status status;
-  ::stat(file.c_str(), &status.info);
-  return status;
-}
-
 }  // namespace
 
 // A file written in place after its text was fingerprinted, within the same
@@ -265,11 +248,13 @@ TEST(VerifiedDeletion, AFileWrittenUnseenIsJudgedByItsTextWhenSetAside) {
     write("c.txt", kText);
     write("d.txt", kOther);
     ActingAtTurn ops(toolkit::readFileList(folder, "*.txt"));
+    const toolkit::Folder held(folder);
     ops.atTurn = [&](const std::string& name) {
       if (name != "b.txt") return;
-      const Status before = statusOf(folder / "c.txt");
+      vesmor::FileSignature before, after;
+      vesmor::currentSignature(held, "c.txt", before);
       std::fstream(folder / "c.txt", std::ios::binary | std::ios::in | std::ios::out) << kOther;
-      unseen = statusOf(folder / "c.txt") == before;
+      unseen = vesmor::currentSignature(held, "c.txt", after) && after == before;
     };
 
     const Button1Click click = clickButton1(ops);
