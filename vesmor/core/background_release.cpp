@@ -18,9 +18,6 @@ constexpr std::size_t kWorkers = 16;
 // room brought little on the disks measured.
 constexpr std::size_t kMostWaiting = 256;
 
-// A free that takes longer waited for the device, not for the processor.
-constexpr auto kSlowFree = std::chrono::microseconds(100);
-
 // The same file, unchanged since it was last checked.
 bool unchanged(const toolkit::Folder& folder, const std::string& privateName,
                const toolkit::FileStatus& checkedAs) {
@@ -38,24 +35,10 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
                                 const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened) {
   Job job{&folder,   std::move(privateName), std::move(name), std::move(kept),
           checkedAs, std::move(opened)};
-  const bool tryAtOnce = pace_.inBackground && ++pace_.handedOverSinceTry >= pace_.nextTryAfter;
-  if (!pace_.inBackground || tryAtOnce) {
+  if (pace_.freeAtOnce()) {
     const auto start = std::chrono::steady_clock::now();
     finish(job, false);  // it was checked just now
-    const bool slow = std::chrono::steady_clock::now() - start >= kSlowFree;
-    if (tryAtOnce) {
-      // Two quick tries in a row: the slow frees were a moment's wait.
-      pace_.handedOverSinceTry = 0;
-      pace_.nextTryAfter *= 2;
-      pace_.quickInARow = slow ? 0 : pace_.quickInARow + 1;
-      pace_.inBackground = pace_.quickInARow < 2;
-      pace_.slowInARow = 0;
-    } else {
-      // Two in a row: one alone may only have lost the processor for a while.
-      pace_.slowInARow = slow ? pace_.slowInARow + 1 : 0;
-      pace_.inBackground = pace_.slowInARow >= 2;
-      pace_.quickInARow = 0;
-    }
+    pace_.freedAtOnce(std::chrono::steady_clock::now() - start);
     return;
   }
   // A task is copied around; the job, holding the open file, is not.
@@ -96,7 +79,7 @@ void BackgroundRelease::giveBack(const toolkit::Folder& folder, const std::strin
 
 void BackgroundRelease::wait() {
   workers_.wait();
-  pace_ = {};
+  pace_.reset();
 }
 
 std::optional<BackgroundRelease::Failure> BackgroundRelease::takeFailure() {

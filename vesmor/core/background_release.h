@@ -8,20 +8,15 @@
 #include "toolkit/core/whole_file.h"
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/folder_calls.h"
+#include "vesmor/core/free_pace.h"
 #include "vesmor/core/worker_pool.h"
 
 namespace vesmor {
 
 // Frees files that a deletion has already taken out of the folder (set aside
-// under a private name, see set_aside.h). Freeing a file's blocks can wait for
-// the disk (a file system mounted with `discard` waits for the device on
-// every unlink): once frees take long, the next ones go to worker threads
-// while the walk goes on, so that several waits overlap and the walk waits
-// for none. Otherwise files are freed at once, as handing them over costs
-// more than freeing them where freeing is quick (a file system in memory);
-// now and then one is tried at once, and when such tries are quick, the slow
-// frees were only a moment's wait, and files are freed at once again. Every
-// free and every name given back is written to the journal of deletions.
+// under a private name, see set_aside.h): at once, or on worker threads while
+// the walk goes on when frees wait for the disk (see free_pace.h). Every free
+// and every name given back is written to the journal of deletions.
 class BackgroundRelease {
  public:
   struct Failure {
@@ -74,18 +69,8 @@ class BackgroundRelease {
 
   DeletionJournal& journal_;
   FolderCalls& calls_;
-  // Whether frees go to the workers, and what decides it. Only the releasing
-  // thread uses it; each pass begins afresh.
-  struct Pace {
-    bool inBackground = false;
-    int slowInARow = 0;   // frees at once
-    int quickInARow = 0;  // tries at once in the background
-    int handedOverSinceTry = 0;
-    // Frees handed over before one is tried at once again; it doubles after
-    // every try, so that a disk that is slow throughout pays for few.
-    int nextTryAfter = 32;
-  };
-  Pace pace_;
+  // Only the releasing thread uses it; each pass begins afresh.
+  FreePace pace_;
   std::mutex mutex_;  // for the two below
   std::optional<Failure> failure_;
   int hidden_ = 0;

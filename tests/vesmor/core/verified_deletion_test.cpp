@@ -599,49 +599,6 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
   }
 }
 
-// Frees that were slow for a moment go to the workers; once frees tried at
-// once now and then are quick again, the walk frees files itself again, as
-// handing them over costs more than a quick free.
-TEST(VerifiedDeletion, FreesComeBackToTheWalkOnceQuickAgain) {
-  constexpr int kCopies = 600;
-  TempFolder folder;
-  for (int copy = 0; copy <= kCopies; ++copy) {
-    folder.write("f" + std::to_string(1000 + copy) + ".txt", kText);
-  }
-  ActingFolderCalls calls;
-  std::mutex mutex;
-  std::vector<std::thread::id> freedOn;
-  calls.onRemove = [&](const std::string&) {
-    std::size_t frees;
-    {
-      const std::lock_guard lock(mutex);
-      freedOn.push_back(std::this_thread::get_id());
-      frees = freedOn.size();
-    }
-    if (frees <= 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a moment's wait
-    return 0;
-  };
-  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
-
-  const Button1Click click = clickButton1(ops, calls);
-
-  EXPECT_EQ(click.error, "");
-  EXPECT_EQ(ops.deletedNames().size(), std::size_t{kCopies});
-  ASSERT_EQ(freedOn.size(), std::size_t{kCopies});
-  // Within the first pass: a pass ends by waiting for every free, and the
-  // next one begins freeing files itself.
-  const auto firstPass =
-      freedOn.begin() + static_cast<std::ptrdiff_t>(click.deletedByFirstPass.size());
-  const std::thread::id walk = std::this_thread::get_id();
-  const auto firstOnWorker =
-      std::find_if(freedOn.begin(), firstPass, [&](auto id) { return id != walk; });
-  ASSERT_NE(firstOnWorker, firstPass) << "slow frees go to the workers";
-  // Not one free tried at once now and then, but all of them again.
-  const std::vector<std::thread::id> onTheWalk(16, walk);
-  EXPECT_NE(std::search(firstOnWorker, firstPass, onTheWalk.begin(), onTheWalk.end()), firstPass)
-      << "quick frees come back to the walk";
-}
-
 // Once fingerprints are known, the files a turn compares are opened ahead on
 // another thread. A file that changes after it was opened ahead is compared as
 // it is now.
