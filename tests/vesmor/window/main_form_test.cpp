@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <optional>
 #include <thread>
 
 #include "testing/widgets/run_until_ended.h"
@@ -268,8 +267,30 @@ class Button1Test : public MainFormTest {
     };
   }
 
+  // Clicks Button1, from when waitForARedraw() counts.
+  void clickButton1() {
+    lastWait_ = Steady::now();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+  }
+
+  // Waits long enough for the window to redraw before the passes go on: past
+  // the refresh interval, and past the work a repaint asks for after it. The
+  // time since the click or the last wait holds the last repaint, however
+  // slow the build (a sanitizer's) or a busy machine makes it.
+  void waitForARedraw() {
+    const auto wait = std::max<Steady::duration>(
+        toolkit::BusyScope::kRefreshInterval,
+        toolkit::BusyScope::kWorkPerRepaint * (Steady::now() - lastWait_));
+    std::this_thread::sleep_for(wait + std::chrono::milliseconds(10));
+    lastWait_ = Steady::now();
+  }
+
   Names pliki_;
   std::function<void()> duringChange_;
+
+ private:
+  using Steady = std::chrono::steady_clock;
+  Steady::time_point lastWait_;
 };
 
 TEST_F(Button1Test, DeletesAllButOneFileOfEachTextWithTheCountFollowing) {
@@ -327,11 +348,10 @@ TEST_F(Button1Test, Label3AndMemo1FollowThePassesWhileTheyRunAndInputIsIgnored) 
     // The user presses Esc and waits long enough for the window to redraw.
     QCoreApplication::postEvent(form->FileListBox1,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    std::this_thread::sleep_for(toolkit::BusyScope::kRefreshInterval +
-                                std::chrono::milliseconds(10));
+    waitForARedraw();
   };
 
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  clickButton1();
   // Each deletion after the first came after a redraw, which showed the turn
   // then running: the reference files of the deleting turns were a, b, d, b.
   EXPECT_EQ(label3Seen.size(), 4u);
@@ -394,25 +414,12 @@ TEST_F(Button1Test, EachRedrawDuringTheClickShowsTheNamesLeftInTheList) {
   }
   start();
   PaintedNames painted(*form->FileListBox1);
-  using Steady = std::chrono::steady_clock;
-  std::optional<Steady::time_point> previousChange;
-  form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange,
-                                  &previousChange](QObject* sender) {
+  form->FileListBox1->onChange = [this, change = form->FileListBox1->onChange](QObject* sender) {
     change(sender);
-    // Long enough for the window to redraw before the next deletion: past the
-    // refresh interval, and past the work a repaint asks for after it. The
-    // time since the last change holds the last repaint, however slow the
-    // build (a sanitizer's) makes it.
-    auto wait = std::chrono::duration_cast<Steady::duration>(toolkit::BusyScope::kRefreshInterval);
-    if (previousChange) {
-      wait =
-          std::max(wait, toolkit::BusyScope::kWorkPerRepaint * (Steady::now() - *previousChange));
-    }
-    std::this_thread::sleep_for(wait + std::chrono::milliseconds(10));
-    previousChange = Steady::now();
+    waitForARedraw();
   };
 
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  clickButton1();
   ASSERT_EQ(form->FileListBox1->count(), 4);
   ASSERT_GE(painted.paints.size(), 8u);
   for (const auto& paint : painted.paints) {
