@@ -40,9 +40,14 @@ toolkit::WholeFile TextLoader::takeKeptFile() {
   return file;
 }
 
-FileSignature TextLoader::signatureOf(const toolkit::Folder& folder, const std::string& name,
-                                      const toolkit::WholeFile& file) {
-  FileSignature signature;
+LoadFailure TextLoader::openFile(const toolkit::Folder& folder, const std::string& name,
+                                 std::uint64_t largest, toolkit::WholeFile& file,
+                                 FileSignature& signature) {
+  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
+    return failure;
+  }
+  if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
+  signature = {};
   signature.file = file.status();
   if (file.nameIsLink()) {
     toolkit::FileStatus link;
@@ -53,7 +58,7 @@ FileSignature TextLoader::signatureOf(const toolkit::Folder& folder, const std::
       signature.linkInode = link.inode;
     }
   }
-  return signature;
+  return {};
 }
 
 void TextLoader::keep(toolkit::WholeFile file, const toolkit::Folder& folder,
@@ -67,11 +72,7 @@ void TextLoader::keep(toolkit::WholeFile file, const toolkit::Folder& folder,
 LoadFailure TextLoader::readFile(const toolkit::Folder& folder, const std::string& name,
                                  FileSignature& signature, Keep keep, std::uint64_t largest) {
   toolkit::WholeFile file;
-  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
-    return failure;
-  }
-  if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};
-  signature = signatureOf(folder, name, file);
+  if (const LoadFailure failure = openFile(folder, name, largest, file, signature)) return failure;
   if (const LoadFailure failure = file.read(buffer_, size_)) return failure;
   if (keep != Keep::kClose) this->keep(std::move(file), folder, name, signature);
   return {};
@@ -97,9 +98,8 @@ bool TextLoader::openAndKeep(const toolkit::Folder& folder, const std::string& n
                              std::uint64_t largest) {
   closeKeptFile();
   toolkit::WholeFile file;
-  if (file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) return false;
-  if (file.status().size > largest) return false;
-  const FileSignature signature = signatureOf(folder, name, file);
+  FileSignature signature;
+  if (openFile(folder, name, largest, file, signature)) return false;
   keep(std::move(file), folder, name, signature);
   return true;
 }

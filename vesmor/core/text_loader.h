@@ -106,9 +106,11 @@ class TextLoader {
     std::size_t capacity_ = 0;
   };
 
-  // The signature of the file just opened under that name.
-  static FileSignature signatureOf(const toolkit::Folder& folder, const std::string& name,
-                                   const toolkit::WholeFile& file);
+  // Opens the named file as every load does, with its signature; a file
+  // larger than `largest` is left closed.
+  static LoadFailure openFile(const toolkit::Folder& folder, const std::string& name,
+                              std::uint64_t largest, toolkit::WholeFile& file,
+                              FileSignature& signature);
   void keep(toolkit::WholeFile file, const toolkit::Folder& folder, const std::string& name,
             const FileSignature& signature);
   LoadFailure readFile(const toolkit::Folder& folder, const std::string& name,
