@@ -27,11 +27,12 @@ toolkit::ReadFailure readText(const toolkit::Folder& folder, const std::string& 
   bytes.reserve(static_cast<std::size_t>(expected) + 1);
   std::size_t size = 0;
   for (;;) {
-    // The size is a hint only: the last piece asks for one byte more, so that
-    // a file that kept its size ends with a short read, and one that grew
-    // meanwhile is read on to its end.
+    // The size is a hint only: the last piece asks for one byte more (all an
+    // empty file asks for), so that a file that kept its size ends with a
+    // short read, and one that grew meanwhile is read on to its end. No room
+    // is filled for a whole piece only to find the end.
     const std::size_t left = expected > size ? static_cast<std::size_t>(expected) - size : 0;
-    const std::size_t wanted = left > 0 && left < kReadPiece ? left + 1 : kReadPiece;
+    const std::size_t wanted = size <= expected && left < kReadPiece ? left + 1 : kReadPiece;
     if (bytes.size() < size + wanted) bytes.resize(size + wanted);
     const long long got =
         toolkit::platform::readAt(file.descriptor(), bytes.data() + size, wanted, size);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "testing/core/temp_folder.h"
@@ -42,6 +44,24 @@ TEST(TextReading, ReadsEveryByteOfAFileOfAnySize) {
   EXPECT_EQ(text.bytes, "short");
   EXPECT_EQ(text.bytes.data(), room);
 }
+
+#ifdef __linux__
+// A file whose size says less than it holds (as one that grew after it was
+// opened, or one the system makes up as it is read) is read on to its end.
+TEST(TextReading, AFileLargerThanItsSizeSaidIsReadToItsEnd) {
+  const std::string name = "/proc/version";  // its size says 0
+  std::ifstream stream(name, std::ios::binary);
+  const std::string expected{std::istreambuf_iterator<char>(stream), {}};
+  ASSERT_GT(expected.size(), 1u);
+  const TempFolder folder;
+  quillet::ReadText text;
+
+  ASSERT_FALSE(quillet::readText(toolkit::Folder(folder.path()), name, text));
+
+  EXPECT_EQ(text.status.size, 0u);
+  EXPECT_EQ(text.bytes, expected);
+}
+#endif
 
 TEST(TextReading, FailuresAreReportedNotThrown) {
   const TempFolder folder;
