@@ -388,7 +388,7 @@ int readAndSetAside(const std::filesystem::path& folder) {
     keptLoader.keepFile(std::move(keptFile));
     copyLoader.keepFile(std::move(copyFile));
     const int copyDescriptor = copyLoader.keptDescriptor();
-    const std::string privateName = vesmor::privateNameFor(copy, false);
+    const std::string privateName = vesmor::privateNameFor(journal.session(), copy, false);
     journal.settingAside(list.folder, privateName, copy, kept, copyStatus);
     if (vesmor::setAside(calls, list.folder, copy, privateName) != 0) continue;
     toolkit::FileStatus moved, keptNow, after;

@@ -2,13 +2,15 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <map>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <system_error>
 
 #include "toolkit/core/error.h"
 #include "vesmor/core/journal_line.h"
+#include "vesmor/core/journal_reading.h"
+#include "vesmor/core/set_aside.h"
 
 namespace fs = std::filesystem;
 
@@ -16,11 +18,11 @@ namespace vesmor {
 namespace {
 
 // The events, as the second field names them.
+constexpr const char* kSession = "session";
 constexpr const char* kSetAside = "set aside";
 constexpr const char* kDeleted = "deleted";
 constexpr const char* kPutBack = "put back";
 constexpr const char* kNotSetAside = "not set aside";
-constexpr const char* kNotFound = "not found";
 constexpr const char* kDeleting = "deleting";
 constexpr const char* kDeletedAtOnce = "deleted at once";
 
@@ -28,21 +30,43 @@ constexpr const char* kDeletedAtOnce = "deleted at once";
 enum Field : std::size_t {
   kTime,
   kEvent,
-  kSession,
+  kSessionField,
   kFolderId,
   kFolderPath,
   kPrivateName,
   kName,
   kKept,
   kFileId,
-  kFieldCount
 };
 
+constexpr std::string_view kLockSuffix = ".lock";
+
+// 128 random bits: no two sessions ever share a name, and no name of a user's
+// own file is ever taken for one of a session.
 std::string newSession() {
   std::random_device random;
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
-  return std::to_string(toolkit::platform::processId()) + "-" + tail;
+  std::string session;
+  for (int part = 0; part < 4; ++part) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+    session += digits;
+  }
+  return session;
+}
+
+bool isSessionName(std::string_view name) {
+  return name.size() == 32 &&
+         name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The name older Vesmors gave a session: its process's number, "-", 8
+// hexadecimal digits.
+bool isOlderSessionName(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  return dash != std::string_view::npos && dash > 0 &&
+         name.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos &&
+         name.size() == dash + 9 &&
+         name.substr(dash + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // The local time, in the offset from UTC it had when the journal was opened
@@ -64,30 +88,37 @@ std::string timeNow(int offsetSeconds) {
   return text;
 }
 
+std::string folderIdentity(const toolkit::Folder& folder) {
+  const toolkit::FileStatus& status = folder.status();
+  if (status.device == 0 && status.inode == 0) return {};
+  return DeletionJournal::identityText(status);
+}
+
 }  // namespace
 
 const char* const DeletionJournal::kHeader =
     "# Vesmor's journal of deletions: one line per event, its fields separated by tabs:\n"
     "# time, event, session, folder's id, folder, hidden name, name, kept file, file's id.\n"
+    "# \"session\" begins a Vesmor's lines; its hidden names begin \".vesmor-<session>-\".\n"
     "# \"set aside\" is written before a copy leaves its folder for its hidden name;\n"
     "# \"deleted\" once it was found to hold the kept file's text still and was deleted;\n"
     "# \"put back\" when it got a name back instead (the name is the one it got);\n"
-    "# \"not set aside\" when it never left, \"not found\" when a crash left no trace of it.\n"
+    "# \"not set aside\" when it never left.\n"
     "# Where a copy is held for its deletion instead of being set aside, \"deleting\"\n"
     "# is written before it is marked to go and \"deleted at once\" after.\n"
-    "# Bytes that are no text, tabs, line breaks and \"%\" stand as %XX.\n";
+    "# Bytes that are no text, tabs, line breaks and \"%\" stand as %XX.\n"
+    "# Older lines are in deletions.log.1 (the newest) to deletions.log.4.\n";
 
 DeletionJournal::DeletionJournal(fs::path folder)
     : folder_(std::move(folder)),
-      file_(folder_ / "deletions.log"),
       session_(newSession()),
-      offsetFromUtc_(QDateTime::currentDateTime().offsetFromUtc()) {}
+      offsetFromUtc_(QDateTime::currentDateTime().offsetFromUtc()),
+      file_(folder_ / "deletions.log", kHeader),
+      lock_(lockFile(session_)) {}
 
 DeletionJournal::~DeletionJournal() {
-  if (descriptor_ >= 0) toolkit::platform::closeDescriptor(descriptor_);
-  // The lock goes with its descriptor; the file stays for whoever reads the
-  // journal, and is removed once its session is seen to have ended.
-  if (lock_ >= 0) toolkit::platform::closeDescriptor(lock_);
+  const std::lock_guard lock(mutex_);
+  lock_.release(ownOpen_ == 0);
 }
 
 fs::path DeletionJournal::defaultFolder() {
@@ -98,58 +129,33 @@ std::string DeletionJournal::identityText(const toolkit::FileStatus& status) {
   return std::to_string(status.device) + ":" + std::to_string(status.inode);
 }
 
-std::string DeletionJournal::folderIdentity(const toolkit::Folder& folder) {
-  const toolkit::FileStatus& status = folder.status();
-  if (status.device == 0 && status.inode == 0) return {};
-  return identityText(status);
-}
-
 fs::path DeletionJournal::lockFile(const std::string& session) const {
-  return folder_ / "sessions" / (session + ".lock");
+  return folder_ / "sessions" / toolkit::platform::pathOfBytes(session + std::string(kLockSuffix));
 }
 
-// The session's lock is taken before its first line, so that no line of a
-// running session is ever read as one of a session that ended.
-void DeletionJournal::openForWriting() {
-  if (descriptor_ >= 0) return;
+bool DeletionJournal::isOwn(const std::string& privateName) const {
+  const auto parsed = parsePrivateName(privateName);
+  return parsed && parsed->session == session_;
+}
+
+void DeletionJournal::throwCannotWrite(int errorNumber) const {
+  throw toolkit::Error("Cannot write the journal of deletions \"" +
+                       toolkit::platform::bytesOf(file_.path()) + "\". " +
+                       toolkit::systemErrorDescription(errorNumber));
+}
+
+// Once per session, before its first file leaves: the session's lock and its
+// first line on the disk. Its files need nothing more to be found again.
+void DeletionJournal::beginSession() {
   std::error_code ignored;
-  fs::create_directories(folder_ / "sessions", ignored);
-  if (lock_ < 0) {
-    if (const int error = toolkit::platform::holdLock(lockFile(session_), lock_); error != 0) {
-      throw toolkit::Error("Cannot write the journal of deletions \"" +
-                           toolkit::platform::bytesOf(file_) + "\". " +
-                           toolkit::systemErrorDescription(error));
-    }
-  }
-  int descriptor = -1;
-  if (const int error = toolkit::platform::openForAppending(file_, descriptor); error != 0) {
-    throw toolkit::Error("Cannot write the journal of deletions \"" +
-                         toolkit::platform::bytesOf(file_) + "\". " +
-                         toolkit::systemErrorDescription(error));
-  }
-  descriptor_ = descriptor;
-  std::error_code sizeError;
-  if (fs::file_size(file_, sizeError) == 0 && !sizeError) {
-    toolkit::platform::writeAll(descriptor_, kHeader);
-  }
-}
-
-void DeletionJournal::append(const std::vector<std::string>& fields, bool mustSucceed) {
-  const std::string line = journalLine(fields);
-  const std::lock_guard lock(mutex_);
-  try {
-    openForWriting();
-  } catch (const toolkit::Error&) {
-    if (mustSucceed) throw;
-    return;
-  }
-  // One write for the whole line: lines of several processes never mix.
-  const int error = toolkit::platform::writeAll(descriptor_, line);
-  if (error != 0 && mustSucceed) {
-    throw toolkit::Error("Cannot write the journal of deletions \"" +
-                         toolkit::platform::bytesOf(file_) + "\". " +
-                         toolkit::systemErrorDescription(error));
-  }
+  fs::create_directories(folder_, ignored);
+  if (const int error = lock_.hold(); error != 0) throwCannotWrite(error);
+  if (sessionBegun_) return;
+  const std::string line =
+      journalLine({timeNow(offsetFromUtc_), kSession, session_, {}, {}, {}, {}, {}, {}});
+  if (const int error = file_.append(line); error != 0) throwCannotWrite(error);
+  if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
+  sessionBegun_ = true;
 }
 
 // One event of a file, as one line.
@@ -163,34 +169,42 @@ struct DeletionJournal::Event {
 };
 
 void DeletionJournal::record(const Event& event, bool mustSucceed) {
-  append({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
-          toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
-          event.kept, event.file},
-         mustSucceed);
+  const std::string line = journalLine(
+      {timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
+       toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name, event.kept,
+       event.file});
+  const std::lock_guard lock(mutex_);
+  if (mustSucceed) beginSession();
+  const int error = file_.append(line);
+  if (error != 0 && mustSucceed) throwCannotWrite(error);
 }
 
 void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::string& privateName,
                                    const std::string& name, const std::string& kept,
                                    const toolkit::FileStatus& file) {
   record({kSetAside, folder, privateName, name, kept, identityText(file)}, true);
+  const std::lock_guard lock(mutex_);
+  ++ownOpen_;
 }
 
 void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& name, const std::string& kept) {
   record({kDeleted, folder, privateName, name, kept, {}}, false);
+  const std::lock_guard lock(mutex_);
+  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
 }
 
 void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& nameNow) {
   record({kPutBack, folder, privateName, nameNow, {}, {}}, false);
+  const std::lock_guard lock(mutex_);
+  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
 }
 
 void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::string& privateName) {
   record({kNotSetAside, folder, privateName, {}, {}, {}}, false);
-}
-
-void DeletionJournal::notFound(const toolkit::Folder& folder, const std::string& privateName) {
-  record({kNotFound, folder, privateName, {}, {}, {}}, false);
+  const std::lock_guard lock(mutex_);
+  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
 }
 
 void DeletionJournal::deleting(const toolkit::Folder& folder, const std::string& name,
@@ -205,66 +219,86 @@ void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::st
 
 void DeletionJournal::flush() {
   const std::lock_guard lock(mutex_);
-  if (descriptor_ >= 0) toolkit::platform::syncToDisk(descriptor_);
+  if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
 }
 
-// Reads the lines appended since the last reading; a last line not yet
-// whole is left for the next one.
-void DeletionJournal::readNewLines() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  in.seekg(static_cast<std::streamoff>(readUpTo_));
-  const std::string appended{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t whole = appended.rfind('\n');
-  if (whole == std::string::npos) return;
-  readUpTo_ += whole + 1;
-  std::string_view rest(appended.data(), whole + 1);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    const auto fields = journalFields(line);
-    if (!fields || fields->size() < kFieldCount) continue;
-    const std::vector<std::string>& f = *fields;
-    sessionsSeen_.insert(f[kSession]);
-    Key key{f[kFolderId], f[kPrivateName]};
-    if (f[kEvent] == kSetAside) {
-      open_[key] = {f[kSession], f[kPrivateName], f[kName], f[kKept], f[kFileId]};
-    } else if (f[kEvent] != kDeletedAtOnce && f[kEvent] != kDeleting) {
-      open_.erase(key);
-    }
-  }
-}
-
-std::vector<DeletionJournal::Leftover> DeletionJournal::leftovers(const toolkit::Folder& folder) {
-  const std::string folderId = folderIdentity(folder);
+void DeletionJournal::flushQuietly() noexcept {
   const std::lock_guard lock(mutex_);
-  readNewLines();
-  std::map<std::string, bool> ended;  // by session
-  const auto hasEnded = [&](const std::string& session) {
-    if (session == session_) return true;  // nothing of ours is in flight now
-    const auto known = ended.find(session);
-    if (known != ended.end()) return known->second;
-    return ended[session] = !toolkit::platform::lockIsHeld(lockFile(session));
-  };
-  std::vector<Leftover> found;
-  std::set<std::string> withOpenEntries;
-  for (const auto& [key, entry] : open_) {
-    withOpenEntries.insert(entry.session);
-    if (key.first == folderId && !folderId.empty() && hasEnded(entry.session)) {
-      found.push_back(entry);
+  (void)file_.sync();
+}
+
+DeletionJournal::EndedSessions DeletionJournal::endedSessions() {
+  EndedSessions ended;
+  const std::lock_guard lock(mutex_);
+  if (ownOpen_ > 0) ended.sessions.insert(session_);
+  std::error_code error;
+  for (fs::directory_iterator entry(folder_ / "sessions", error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = toolkit::platform::nameBytes(entry->path());
+    if (name.size() <= kLockSuffix.size() ||
+        name.compare(name.size() - kLockSuffix.size(), kLockSuffix.size(), kLockSuffix) != 0) {
+      continue;
+    }
+    const std::string session = name.substr(0, name.size() - kLockSuffix.size());
+    const bool older = isOlderSessionName(session);
+    if (session == session_ || (!older && !isSessionName(session))) continue;
+    if (!seenEnded_.count(session)) {
+      if (toolkit::platform::lockState(entry->path()) != toolkit::platform::LockState::kFree) {
+        continue;
+      }
+      seenEnded_.insert(session);
+    }
+    if (older) {
+      ended.older = true;
+    } else {
+      ended.sessions.insert(session);
     }
   }
-  // The lock files of sessions that ended with nothing left open go. A
-  // session's lock is held before its first line, so none of these runs.
-  for (auto session = sessionsSeen_.begin(); session != sessionsSeen_.end();) {
-    if (*session != session_ && !withOpenEntries.count(*session) && hasEnded(*session)) {
-      std::error_code ignored;
-      fs::remove(lockFile(*session), ignored);
-      session = sessionsSeen_.erase(session);
-    } else {
-      ++session;
+  return ended;
+}
+
+std::optional<std::string> DeletionJournal::nameSetAsideAs(const std::string& privateName) {
+  std::optional<std::string> name;
+  for (const fs::path& file : JournalFile::generations(file_.path())) {
+    forEachJournalRecord(file, [&](const std::vector<std::string>& fields) {
+      if (!name && fields[kEvent] == kSetAside && fields[kPrivateName] == privateName) {
+        name = fields[kName];
+      }
+    });
+    if (name) break;
+  }
+  return name;
+}
+
+std::vector<DeletionJournal::OlderLeftover> DeletionJournal::olderLeftovers(
+    const toolkit::Folder& folder, const std::set<std::string>& names) {
+  const std::string folderId = folderIdentity(folder);
+  if (folderId.empty() || names.empty()) return {};
+  struct Open {
+    std::string session;
+    OlderLeftover leftover;
+  };
+  std::map<std::string, Open> open;  // by private name
+  const auto generations = JournalFile::generations(file_.path());
+  for (auto file = generations.rbegin(); file != generations.rend(); ++file) {
+    forEachJournalRecord(*file, [&](const std::vector<std::string>& fields) {
+      if (fields[kFolderId] != folderId || !names.count(fields[kPrivateName])) return;
+      const std::string& event = fields[kEvent];
+      if (event == kSetAside) {
+        open[fields[kPrivateName]] = {fields[kSessionField],
+                                      {fields[kPrivateName], fields[kName], fields[kFileId]}};
+      } else if (event != kDeleting && event != kDeletedAtOnce && event != kSession) {
+        open.erase(fields[kPrivateName]);
+      }
+    });
+  }
+  std::vector<OlderLeftover> found;
+  for (auto& [privateName, entry] : open) {
+    if (!isOlderSessionName(entry.session)) continue;
+    const auto state = toolkit::platform::lockState(lockFile(entry.session));
+    if (state == toolkit::platform::LockState::kFree ||
+        state == toolkit::platform::LockState::kMissing) {
+      found.push_back(std::move(entry.leftover));
     }
   }
   return found;

@@ -2,84 +2,104 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "vesmor/core/journal_file.h"
+#include "vesmor/core/session_lock.h"
 
 namespace vesmor {
 
 // The journal of deletions: the user's record of what was deleted, when, and
-// as a copy of which file, and what lets a file set aside by a process that
-// then crashed get its name back. Plain text, appended by every Vesmor that
-// deletes, in the user's state folder (~/.local/state/vesmor/deletions.log,
-// %LOCALAPPDATA%\Vesmor\deletions.log on Windows); see kHeader for its lines.
+// as a copy of which file; and what tells which files a crash left set aside
+// (see set_aside.h) are this user's to put back. Plain text, appended by
+// every Vesmor that deletes, in the user's state folder
+// (~/.local/state/vesmor/deletions.log, %LOCALAPPDATA%\Vesmor\deletions.log on
+// Windows; see kHeader for its lines), bounded (see JournalFile).
 //
-// Each process writes as a session of its own, and holds a lock on the
-// session's file for as long as it runs; a session whose lock nobody holds
-// has ended, however it ended, and whatever process now has its number.
+// Each process writes as a session of its own, named by 128 random bits, and
+// holds the session's lock (see SessionLock) for as long as it runs: a
+// session whose lock nobody holds has ended, however it ended. A file set
+// aside carries its session's name in its own, so it is found again by that
+// name alone, whatever became of the journal's lines (a power cut, a full
+// disk), of the disk's device number or of the files' numbers (a volume
+// mounted again, a FAT stick). Thread-safe.
 class DeletionJournal {
  public:
-  // A file set aside (see set_aside.h), neither deleted nor put back yet.
-  struct Leftover {
-    std::string session;
-    std::string privateName;
-    std::string name;
-    std::string kept;
-    std::string file;  // which file was set aside: see identityText()
-  };
-
   // The journal in the folder given (created, with its parents, when the
   // first line is written).
   explicit DeletionJournal(std::filesystem::path folder = defaultFolder());
+  // The session's lock goes; so does its file when no file of the session
+  // can be hidden any more.
   ~DeletionJournal();
   DeletionJournal(const DeletionJournal&) = delete;
   DeletionJournal& operator=(const DeletionJournal&) = delete;
 
   static std::filesystem::path defaultFolder();
   // The journal's file.
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const { return file_.path(); }
+  // This process's session: 32 hexadecimal digits.
+  const std::string& session() const { return session_; }
 
-  // Written before the file is set aside, and on the disk's way before the
-  // rename can be: throws toolkit::Error "Cannot write the journal of
-  // deletions "<file>". <system description>" when it cannot be written;
-  // nothing may then be set aside.
+  // Written before the file is set aside: throws toolkit::Error "Cannot write
+  // the journal of deletions "<file>". <system description>" when it cannot
+  // be written, or when the session's lock cannot be held and put on the
+  // disk; nothing may then be set aside.
   void settingAside(const toolkit::Folder& folder, const std::string& privateName,
                     const std::string& name, const std::string& kept,
                     const toolkit::FileStatus& file);
   // What became of it. These lines only complete the record: one that cannot
-  // be written leaves the entry open, and an open entry whose file is no
-  // longer there is closed when leftovers are looked for.
+  // be written is left out.
   void deleted(const toolkit::Folder& folder, const std::string& privateName,
                const std::string& name, const std::string& kept);
   void putBack(const toolkit::Folder& folder, const std::string& privateName,
                const std::string& nameNow);
   void notSetAside(const toolkit::Folder& folder, const std::string& privateName);
-  // An open entry whose file is not under its hidden name (a crash came
-  // before the rename or after the deletion): nothing to put back.
-  void notFound(const toolkit::Folder& folder, const std::string& privateName);
   // Written before a file held for its deletion is marked to go (where the
   // system holds a file for its deletion instead of setting it aside), with
   // the settingAside rule: it throws when it cannot be written, and nothing
-  // may then be deleted. It opens no entry: the file never leaves its name.
+  // may then be deleted.
   void deleting(const toolkit::Folder& folder, const std::string& name, const std::string& kept,
                 const toolkit::FileStatus& file);
   // Deleted at once, without being set aside first.
   void deletedAtOnce(const toolkit::Folder& folder, const std::string& name,
                      const std::string& kept);
 
-  // The files set aside in this folder that are neither deleted nor put back,
-  // of sessions that have ended and of this one (call it while this process
-  // deletes nothing). Reads only what was appended since the last call.
-  std::vector<Leftover> leftovers(const toolkit::Folder& folder);
+  // The sessions whose files set aside may wait hidden now and are to be put
+  // back: those that ended, and this one while any of its files may be
+  // hidden (ask while this process deletes nothing). `older` tells whether
+  // sessions of Vesmors before sessions had names ended with files open.
+  struct EndedSessions {
+    std::set<std::string> sessions;
+    bool older = false;
+    bool any() const { return older || !sessions.empty(); }
+  };
+  EndedSessions endedSessions();
 
-  // Waits until every line written so far is on the disk.
+  // The whole name of the file set aside under a cut private name, while the
+  // journal still holds it.
+  std::optional<std::string> nameSetAsideAs(const std::string& privateName);
+
+  // A file set aside by a Vesmor before sessions had names, neither deleted
+  // nor put back, of a session that ended: in the folder, among `names`.
+  struct OlderLeftover {
+    std::string privateName;
+    std::string name;
+    std::string file;  // which file was set aside: see identityText()
+  };
+  std::vector<OlderLeftover> olderLeftovers(const toolkit::Folder& folder,
+                                            const std::set<std::string>& names);
+
+  // Waits until every line written so far is on the disk; throws the
+  // journal's error when that fails.
   void flush();
+  // The same, for a pass that ends by another error.
+  void flushQuietly() noexcept;
 
   // How a file or folder is named in the journal: its device and its number
   // there.
@@ -90,28 +110,23 @@ class DeletionJournal {
  private:
   struct Event;
   void record(const Event& event, bool mustSucceed);
-  void append(const std::vector<std::string>& fields, bool mustSucceed);
-  void openForWriting();
+  void beginSession();
+  [[noreturn]] void throwCannotWrite(int errorNumber) const;
   std::filesystem::path lockFile(const std::string& session) const;
-  void readNewLines();
-  static std::string folderIdentity(const toolkit::Folder& folder);
+  bool isOwn(const std::string& privateName) const;
 
   const std::filesystem::path folder_;
-  const std::filesystem::path file_;
   const std::string session_;
   const int offsetFromUtc_;
 
-  std::mutex mutex_;
-  int descriptor_ = -1;
-  int lock_ = -1;
-
-  // Read so far: the open entries by folder and private name (a private name
-  // holds its process's number and a count: the same one is never open
-  // twice), and every session seen. Any session may close an entry.
-  std::uint64_t readUpTo_ = 0;
-  using Key = std::pair<std::string, std::string>;
-  std::map<Key, Leftover> open_;
-  std::set<std::string> sessionsSeen_;
+  std::mutex mutex_;  // for everything below
+  JournalFile file_;
+  SessionLock lock_;
+  bool sessionBegun_ = false;
+  // Files of this session set aside and neither deleted nor back under a name.
+  std::int64_t ownOpen_ = 0;
+  // Sessions seen to have ended stay so: their names are never used again.
+  std::set<std::string> seenEnded_;
 };
 
 }  // namespace vesmor

@@ -10,12 +10,25 @@ namespace {
 // The longest file name most file systems allow, in bytes.
 constexpr std::size_t kLongestName = 255;
 
+constexpr std::size_t kSessionDigits = 32;
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading run of characters that pass `accepted`.
+template <typename Accepted>
+std::size_t runOf(std::string_view text, Accepted accepted) {
+  std::size_t length = 0;
+  while (length < text.size() && accepted(text[length])) ++length;
+  return length;
+}
+
 }  // namespace
 
-std::string privateNameFor(const std::string& name, bool cut) {
+std::string privateNameFor(std::string_view session, const std::string& name, bool cut) {
   static std::atomic<unsigned long> lastNumber{0};
   std::string privateName(kPrivateNamePrefix);
-  privateName += std::to_string(toolkit::platform::processId());
+  privateName += session;
   privateName += '-';
   privateName += std::to_string(++lastNumber);
   if (!cut && privateName.size() + 1 + name.size() <= kLongestName) {
@@ -27,6 +40,33 @@ std::string privateNameFor(const std::string& name, bool cut) {
   return privateName + name.substr(name.size() > room ? name.size() - room : 0);
 }
 
+std::optional<PrivateName> parsePrivateName(std::string_view privateName) {
+  if (privateName.substr(0, kPrivateNamePrefix.size()) != kPrivateNamePrefix) return std::nullopt;
+  std::string_view rest = privateName.substr(kPrivateNamePrefix.size());
+  PrivateName parsed;
+  const std::size_t hexDigits = runOf(rest, isHexDigit);
+  const std::size_t digits = runOf(rest, isDigit);
+  std::size_t owner = 0;  // the session's digits, or the process's
+  if (hexDigits == kSessionDigits && rest.size() > hexDigits && rest[hexDigits] == '-') {
+    parsed.session = rest.substr(0, hexDigits);
+    owner = hexDigits;
+  } else if (digits > 0 && rest.size() > digits && rest[digits] == '-') {
+    owner = digits;
+  } else {
+    return std::nullopt;
+  }
+  rest.remove_prefix(owner + 1);
+  const std::size_t number = runOf(rest, isDigit);
+  if (number == 0 || rest.size() <= number + 1 || (rest[number] != '-' && rest[number] != '~')) {
+    return std::nullopt;
+  }
+  parsed.cut = rest[number] == '~';
+  parsed.name = rest.substr(number + 1);
+  return parsed;
+}
+
+std::string visibleNameOf(const std::string& privateName) { return privateName.substr(1); }
+
 int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name,
              const std::string& privateName) {
   return calls.renameNoReplace(folder, name, privateName);
@@ -35,7 +75,7 @@ int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::strin
 std::optional<std::string> putBack(FolderCalls& calls, const toolkit::Folder& folder,
                                    const std::string& privateName, const std::string& name) {
   if (calls.renameNoReplace(folder, privateName, name) == 0) return name;
-  const std::string visible = privateName.substr(1);
+  const std::string visible = visibleNameOf(privateName);
   if (calls.renameNoReplace(folder, privateName, visible) == 0) return visible;
   return std::nullopt;
 }

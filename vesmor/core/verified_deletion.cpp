@@ -44,7 +44,7 @@ void VerifiedDeletion::stop(const toolkit::Folder& folder, const std::string& na
   release_.wait();
   release_.takeFailure();
   const int hidden = release_.takeHiddenCount();
-  journal_.flush();
+  journal_.flushQuietly();
   std::string text = "Cannot delete file \"" + folder.fullPath(name) + "\". " +
                      toolkit::systemErrorDescription(errorNumber);
   if (hidden > 0) text += ". " + hiddenFilesText(hidden);
@@ -62,13 +62,14 @@ void VerifiedDeletion::throwIfReleaseFailed() {
 void VerifiedDeletion::finish() {
   ahead_.clear();
   release_.wait();
-  journal_.flush();
   throwIfReleaseFailed();
   // Files that could not get their names back after a change found at the
   // last moment are no failure of a deletion, but the user must hear of them.
   if (const int hidden = release_.takeHiddenCount(); hidden > 0) {
+    journal_.flushQuietly();
     throw toolkit::Error(hiddenFilesText(hidden));
   }
+  journal_.flush();
 }
 
 void VerifiedDeletion::abandon() noexcept {
@@ -76,7 +77,7 @@ void VerifiedDeletion::abandon() noexcept {
   release_.wait();
   release_.takeFailure();
   release_.takeHiddenCount();
-  journal_.flush();
+  journal_.flushQuietly();
 }
 
 DeletionOutcome VerifiedDeletion::deleteIfSameText(const toolkit::Folder& folder,
@@ -161,7 +162,7 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
   std::string privateName;
   bool cut = false;
   for (int attempt = 0;; ++attempt) {
-    privateName = privateNameFor(candidate, cut);
+    privateName = privateNameFor(journal_.session(), candidate, cut);
     journal_.settingAside(folder, privateName, candidate, reference, setAsideFile(read));
     const int error = setAside(calls_, folder, candidate, privateName);
     if (error == 0) break;

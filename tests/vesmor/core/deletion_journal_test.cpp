@@ -72,11 +72,15 @@ TEST(DeletionJournal, RecordsEachDeletionAndTheFileItCopied) {
 
   EXPECT_EQ(clickButton1(ops, vesmor::systemFolderCalls(), journal).error, "");
 
-  const auto entries = journalEntries(journal);
-  ASSERT_EQ(entries.size(), 2u);
+  auto entries = journalEntries(journal);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0][1], "session");
+  EXPECT_EQ(entries[0][2], journal.session());
+  entries.erase(entries.begin());
   EXPECT_EQ(entries[0][1], "set aside");
   EXPECT_EQ(entries[1][1], "deleted");
   for (const auto& entry : entries) {
+    EXPECT_EQ(entry[2], journal.session());
     ASSERT_EQ(entry.size(), 9u);
     EXPECT_EQ(entry[4], folder.path().string());
     EXPECT_TRUE(isPrivate(entry[5])) << entry[5];
@@ -85,7 +89,7 @@ TEST(DeletionJournal, RecordsEachDeletionAndTheFileItCopied) {
   }
   EXPECT_EQ(entries[0][5], entries[1][5]);
   EXPECT_EQ(readAll(journal.file()).rfind(vesmor::DeletionJournal::kHeader, 0), 0u);
-  EXPECT_TRUE(journal.leftovers(toolkit::Folder(folder.path())).empty());
+  EXPECT_TRUE(vesmor::leftoversIn(journal, toolkit::Folder(folder.path())).empty());
 }
 
 // A journal that cannot be written lets nothing leave the folder: the click
@@ -200,7 +204,7 @@ TEST(LeftoverRestore, FilesACrashLeftHiddenAreListedAgain) {
     Contents expected{{"a.txt", kText}, {c.candidate, c.nameTaken ? "new" : kText}};
     if (c.nameTaken) expected["vesmor-#-#-" + c.candidate] = kText;
     EXPECT_EQ(contentsOf(folder.path()), expected);
-    EXPECT_TRUE(journal.leftovers(toolkit::Folder(folder.path())).empty());
+    EXPECT_TRUE(vesmor::leftoversIn(journal, toolkit::Folder(folder.path())).empty());
   }
 }
 
@@ -283,7 +287,7 @@ TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
       left.insert(bytes);
     }
     EXPECT_EQ(left, texts);
-    EXPECT_TRUE(journal.leftovers(toolkit::Folder(folder.path())).empty());
+    EXPECT_TRUE(vesmor::leftoversIn(journal, toolkit::Folder(folder.path())).empty());
   }
   // The moments must include some with files on their way out.
   EXPECT_GT(killedWithFilesAside, 0);

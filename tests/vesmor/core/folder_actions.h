@@ -69,7 +69,7 @@ inline std::string readAll(const fs::path& path) {
 // A name as the tests show it: a private name, or the visible one a file set
 // aside took because its own was taken, as "vesmor-#-#-<name>".
 inline std::string shownAs(const std::string& name) {
-  static const std::regex setAside("^(\\.?vesmor)-[0-9]+-[0-9]+([-~])");
+  static const std::regex setAside("^(\\.?vesmor)-[0-9a-f]+-[0-9]+([-~])");
   return std::regex_replace(name, setAside, "$1-#-#$2", std::regex_constants::format_first_only);
 }
 

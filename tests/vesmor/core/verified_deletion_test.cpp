@@ -544,7 +544,7 @@ TEST(VerifiedDeletion, AFolderThatStopsBeingWritableMidClick) {
     ++freed;
   }
   EXPECT_EQ(after.size(), kCopies - freed);
-  EXPECT_TRUE(journal.leftovers(held).empty());
+  EXPECT_TRUE(vesmor::leftoversIn(journal, held).empty());
 }
 
 // Files that are slow to free are freed on worker threads; a click ends only

@@ -14,6 +14,7 @@
 #include "tests/vesmor/window/main_window_fixture.h"
 #include "toolkit/widgets/busy_scope.h"
 #include "vesmor/core/deletion_journal.h"
+#include "vesmor/core/set_aside.h"
 
 namespace fs = std::filesystem;
 
@@ -318,12 +319,14 @@ TEST_F(Button1Test, AFileACrashLeftAsideIsListedCountedAndCompared) {
   folder.write("a.txt", "same\n");
   folder.write("b.txt", "same\n");
   folder.write("c.txt", "other\n");
+  std::string hidden;
   {
     vesmor::DeletionJournal crashed(vesmor::DeletionJournal::defaultFolder());
     toolkit::FileStatus b;
     ASSERT_TRUE(toolkit::platform::statusOfName(toolkit::Folder(folder.path()), "b.txt", false, b));
-    crashed.settingAside(toolkit::Folder(folder.path()), ".vesmor-1-1-b.txt", "b.txt", "a.txt", b);
-    std::filesystem::rename(folder.path() / "b.txt", folder.path() / ".vesmor-1-1-b.txt");
+    hidden = vesmor::privateNameFor(crashed.session(), "b.txt", false);
+    crashed.settingAside(toolkit::Folder(folder.path()), hidden, "b.txt", "a.txt", b);
+    std::filesystem::rename(folder.path() / "b.txt", folder.path() / hidden);
   }  // its lock goes with it, as with a process that ended
   start();
   EXPECT_EQ(form->FileListBox1->items(), (Names{"a.txt", "b.txt", "c.txt"}));
@@ -333,7 +336,7 @@ TEST_F(Button1Test, AFileACrashLeftAsideIsListedCountedAndCompared) {
 
   EXPECT_EQ(form->FileListBox1->items(), (Names{"a.txt", "c.txt"}));
   EXPECT_EQ(pliki(), "2");
-  EXPECT_FALSE(folder.exists(".vesmor-1-1-b.txt"));
+  EXPECT_FALSE(folder.exists(hidden));
   EXPECT_TRUE(boxes.calls().empty());
 }
 

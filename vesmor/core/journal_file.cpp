@@ -1,0 +1,125 @@
+#include "vesmor/core/journal_file.h"
+
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace vesmor {
+namespace {
+
+fs::path olderFile(const fs::path& file, int age) {
+  fs::path older = file;
+  older += toolkit::platform::pathOfBytes("." + std::to_string(age));
+  return older;
+}
+
+// Whether the file's last byte is a line break (or it is empty): looked at
+// through a descriptor of its own, as appending descriptors may not read.
+bool endsWithLineBreak(const fs::path& file, std::uint64_t size) {
+  if (size == 0) return true;
+  int descriptor = -1;
+  if (toolkit::platform::openOwnFileForReading(file, descriptor) != 0) return false;
+  char last = 0;
+  const long long read = toolkit::platform::readAt(descriptor, &last, 1, size - 1);
+  toolkit::platform::closeDescriptor(descriptor);
+  return read == 1 && last == '\n';
+}
+
+}  // namespace
+
+JournalFile::JournalFile(fs::path file, std::string_view header)
+    : file_(std::move(file)), header_(header) {}
+
+JournalFile::~JournalFile() { close(); }
+
+void JournalFile::close() {
+  if (descriptor_ >= 0) toolkit::platform::closeDescriptor(descriptor_);
+  descriptor_ = -1;
+}
+
+std::vector<fs::path> JournalFile::generations(const fs::path& file) {
+  std::vector<fs::path> files{file};
+  for (int age = 1; age <= kOlderFiles; ++age) files.push_back(olderFile(file, age));
+  return files;
+}
+
+int JournalFile::open() {
+  close();
+  int descriptor = -1;
+  if (const int error = toolkit::platform::openForAppending(file_, descriptor); error != 0) {
+    return error;
+  }
+  descriptor_ = descriptor;
+  if (!toolkit::platform::statusOfDescriptor(descriptor_, opened_)) opened_ = {};
+  if (opened_.size == 0) {
+    if (const int error = toolkit::platform::writeAll(descriptor_, header_); error != 0) {
+      lineMayBeCut_ = true;
+      return error;
+    }
+  } else if (!endsWithLineBreak(file_, opened_.size)) {
+    lineMayBeCut_ = true;
+  }
+  return 0;
+}
+
+bool JournalFile::stillNamed(std::uint64_t& size) const {
+  toolkit::FileStatus named;
+  if (!toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_), false,
+                                       named) ||
+      !named.sameFileAs(opened_)) {
+    return false;
+  }
+  size = named.size;
+  return true;
+}
+
+// One Vesmor rotates at a time, under a lock of its own; the others, which
+// find the name leading to a new file at their next line, follow. A line
+// another one appends between the rename and its next look stands in the
+// older file, with the lines it wrote before.
+void JournalFile::rotate() {
+  int lock = -1;
+  fs::path lockFile = file_;
+  lockFile += toolkit::platform::pathOfBytes(".rotating");
+  if (toolkit::platform::holdLock(lockFile, lock) != 0) return;  // another one rotates
+  toolkit::FileStatus named;
+  if (toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_), false,
+                                      named) &&
+      named.size >= kRotateAt) {
+    std::error_code ignored;
+    for (int age = kOlderFiles - 1; age >= 1; --age) {
+      fs::rename(olderFile(file_, age), olderFile(file_, age + 1), ignored);
+    }
+    fs::rename(file_, olderFile(file_, 1), ignored);
+  }
+  toolkit::platform::closeDescriptor(lock);
+}
+
+int JournalFile::append(std::string_view line) {
+  std::uint64_t size = 0;
+  if (descriptor_ < 0 || !stillNamed(size)) {
+    if (const int error = open(); error != 0) return error;
+    size = opened_.size;
+  }
+  if (size >= kRotateAt) {
+    rotate();
+    if (!stillNamed(size)) {
+      if (const int error = open(); error != 0) return error;
+    }
+  }
+  int error = 0;
+  if (lineMayBeCut_) {
+    std::string framed = "\n";
+    framed += line;
+    error = toolkit::platform::writeAll(descriptor_, framed);
+  } else {
+    error = toolkit::platform::writeAll(descriptor_, line);
+  }
+  lineMayBeCut_ = error != 0;
+  return error;
+}
+
+int JournalFile::sync() { return descriptor_ < 0 ? 0 : toolkit::platform::syncToDisk(descriptor_); }
+
+}  // namespace vesmor

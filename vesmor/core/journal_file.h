@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/folder.h"
+#include "toolkit/core/platform.h"
+
+namespace vesmor {
+
+// The journal's file as one process appends to it, while other processes
+// append to it too and a user may move or remove it. Each line goes whole in
+// one write. Before each line the file's name is seen to lead to the file
+// held open still: a journal moved away (rotated, or renamed by hand) or
+// removed is opened anew, so lines never go where nobody reads them. A line
+// that may have been cut (a failed write, or a file that ends in the middle
+// of another process's line) is followed by a line break before the next
+// one, so that it cannot swallow it. Once the file reaches kRotateAt bytes
+// it becomes the first of kOlderFiles older files (deletions.log.1 the
+// newest), so the journal stays bounded. Not thread-safe: the journal
+// serialises its lines.
+class JournalFile {
+ public:
+  static constexpr std::uint64_t kRotateAt = std::uint64_t{8} << 20;
+  static constexpr int kOlderFiles = 4;
+
+  // `header` begins every new file.
+  JournalFile(std::filesystem::path file, std::string_view header);
+  ~JournalFile();
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+
+  const std::filesystem::path& path() const { return file_; }
+
+  // 0, or the error number of opening or writing the file.
+  [[nodiscard]] int append(std::string_view line);
+  // Waits until what was appended is on the disk: 0 or an error number.
+  [[nodiscard]] int sync();
+
+  // The journal's files, newest first: the file itself, then its older ones.
+  static std::vector<std::filesystem::path> generations(const std::filesystem::path& file);
+
+ private:
+  [[nodiscard]] int open();
+  void close();
+  // Whether the name still leads to the file held open; its size then.
+  bool stillNamed(std::uint64_t& size) const;
+  void rotate();
+
+  const std::filesystem::path file_;
+  const std::string_view header_;
+  int descriptor_ = -1;
+  toolkit::FileStatus opened_;
+  bool lineMayBeCut_ = false;
+};
+
+}  // namespace vesmor

@@ -1,0 +1,69 @@
+#include "vesmor/core/session_lock.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vesmor {
+namespace {
+
+// Some file systems cannot sync a folder, and say so; what they keep is
+// their own affair.
+bool syncedOrCannot(int error) { return error == 0 || error == EINVAL || error == EOPNOTSUPP; }
+
+}  // namespace
+
+SessionLock::~SessionLock() { release(false); }
+
+bool SessionLock::stillNamed() const {
+  toolkit::FileStatus named;
+  return toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_), false,
+                                         named) &&
+         named.sameFileAs(held_);
+}
+
+int SessionLock::hold() {
+  if (descriptor_ < 0 || !stillNamed()) {
+    std::error_code error;
+    fs::create_directories(file_.parent_path(), error);
+    int descriptor = -1;
+    const int held = toolkit::platform::holdLock(file_, descriptor);
+    // The name leads to the file this process holds still (a look that
+    // failed for a moment): the lock is there.
+    if (held != 0 && !(held == EWOULDBLOCK && descriptor_ >= 0)) return held;
+    if (held == 0) {
+      // The new file is held before the old one goes, so that the session is
+      // never without its lock while its files may wait hidden.
+      if (descriptor_ >= 0) toolkit::platform::closeDescriptor(descriptor_);
+      descriptor_ = descriptor;
+      if (!toolkit::platform::statusOfDescriptor(descriptor_, held_)) held_ = {};
+      onDisk_ = false;
+    }
+  }
+  if (onDisk_) return 0;
+  // The name must reach the disk before any file leaves its folder under the
+  // session's name: after a power cut, that name is what says whose it is.
+  // The folders it stands in may be new too.
+  const fs::path sessions = file_.parent_path();
+  for (const fs::path& folder :
+       {sessions, sessions.parent_path(), sessions.parent_path().parent_path()}) {
+    if (const int synced = toolkit::platform::syncFolder(folder); !syncedOrCannot(synced)) {
+      return synced;
+    }
+  }
+  onDisk_ = true;
+  return 0;
+}
+
+void SessionLock::release(bool remove) {
+  if (descriptor_ < 0) return;
+  if (remove && stillNamed()) {
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+  }
+  toolkit::platform::closeDescriptor(descriptor_);
+  descriptor_ = -1;
+}
+
+}  // namespace vesmor

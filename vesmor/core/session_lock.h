@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+
+#include "toolkit/core/folder.h"
+#include "toolkit/core/platform.h"
+
+namespace vesmor {
+
+// What marks a session of Vesmor's as this user's: a lock file named after
+// the session in the journal's sessions/ folder, held (see
+// toolkit::platform::holdLock) for as long as the session's process runs.
+// Files set aside under the session's name (see set_aside.h) are this
+// user's to put back once nobody holds the lock, and the file's name alone
+// says so: it is on the disk before the first file is set aside, and stays
+// there while any file of the session may still be hidden. Not thread-safe.
+class SessionLock {
+ public:
+  explicit SessionLock(std::filesystem::path file) : file_(std::move(file)) {}
+  // Lets the lock go; the file stays (see release()).
+  ~SessionLock();
+  SessionLock(const SessionLock&) = delete;
+  SessionLock& operator=(const SessionLock&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // Makes sure the lock file is there, held, and on the disk, making it
+  // again when it has gone (its folder removed, say) since: 0, or the error
+  // number of the first step that failed.
+  [[nodiscard]] int hold();
+
+  // Lets the lock go, removing the file first when `remove` says so (once no
+  // file of the session can be hidden any more).
+  void release(bool remove);
+
+ private:
+  bool stillNamed() const;
+
+  const std::filesystem::path file_;
+  int descriptor_ = -1;
+  toolkit::FileStatus held_;
+  bool onDisk_ = false;
+};
+
+}  // namespace vesmor
