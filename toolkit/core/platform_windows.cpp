@@ -418,8 +418,7 @@ int regularDiskFile(HANDLE handle) {
 
 // Opens the file itself, never what a link leads to, and keeps it only when
 // regularDiskFile() says so.
-int openOwnFile(const fs::path& file, DWORD access, DWORD disposition, int flags,
-                int& descriptor) {
+int openOwnFile(const fs::path& file, DWORD access, DWORD disposition, int flags, int& descriptor) {
   descriptor = -1;
   const HANDLE handle = CreateFileW(file.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <chrono>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <system_error>
 
@@ -55,8 +55,7 @@ std::string newSession() {
 }
 
 bool isSessionName(std::string_view name) {
-  return name.size() == 32 &&
-         name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  return name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // The name older Vesmors gave a session: its process's number, "-", 8
@@ -169,10 +168,10 @@ struct DeletionJournal::Event {
 };
 
 void DeletionJournal::record(const Event& event, bool mustSucceed) {
-  const std::string line = journalLine(
-      {timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
-       toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name, event.kept,
-       event.file});
+  const std::string line =
+      journalLine({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
+                   toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
+                   event.kept, event.file});
   const std::lock_guard lock(mutex_);
   if (mustSucceed) beginSession();
   const int error = file_.append(line);

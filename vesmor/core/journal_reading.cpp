@@ -51,7 +51,9 @@ bool isJournalTime(std::string_view field) {
   for (std::size_t at = 0; at < kShape.size(); ++at) {
     const char wanted = kShape[at];
     const char seen = field[at];
-    if (wanted == 'd' ? !isDigit(seen) : wanted == '+' ? seen != '+' && seen != '-' : seen != wanted)
+    if (wanted == 'd'   ? !isDigit(seen)
+        : wanted == '+' ? seen != '+' && seen != '-'
+                        : seen != wanted)
       return false;
   }
   return true;

@@ -16,8 +16,7 @@ bool isFileOrLink(const toolkit::Folder& folder, const std::string& name) {
 }
 
 bool isUsableName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         toolkit::platform::isValidFileName(name);
+  return !name.empty() && name != "." && name != ".." && toolkit::platform::isValidFileName(name);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ SessionLock::~SessionLock() { release(false); }
 
 bool SessionLock::stillNamed() const {
   toolkit::FileStatus named;
-  return toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_), false,
-                                         named) &&
+  return toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_),
+                                         false, named) &&
          named.sameFileAs(held_);
 }
 
