@@ -112,6 +112,11 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
 int removeFile(const Folder& folder, const std::string& name);
+// What renaming the file of that name within its folder would fail with, as
+// far as it can be told without renaming it (the folder may not be written,
+// or is sticky and neither it nor the file is the user's): 0 when nothing
+// tells it would fail. Always 0 on Windows, whose deletions rename nothing.
+int renameRefusal(const Folder& folder, const std::string& name);
 // What the symbolic link of that name points to, as written in the link;
 // nothing when it is no link or cannot be read.
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name);
@@ -185,19 +190,26 @@ std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
 // refused with.
 extern const int kNotARegularFile;
 // Opens the file for reading without ever waiting (on Windows others may
-// read it meanwhile, not write it). A descriptor, or -1 with errorNumber.
-// Without followLinks a name that is a symbolic link fails with ELOOP.
+// read it meanwhile, not write it; with othersMayWrite a file that another
+// program has open for writing is opened all the same, letting it go on
+// writing). A descriptor, or -1 with errorNumber. Without followLinks a name
+// that is a symbolic link fails with ELOOP.
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber);
+                   int& errorNumber, bool othersMayWrite = false);
 void closeDescriptor(int descriptor);
 // Makes sure that no other open file has the opened file open for writing,
 // and that none opens it for writing while the descriptor is open (on Linux
 // a read lease, under which an open for writing waits until the descriptor
-// is closed; on Windows the descriptor's own share mode does it). 0 when it
-// holds; EAGAIN when the file is open for writing elsewhere; any other error
-// when the system cannot promise it (a file of another user, a network file
-// system): then nothing holds.
-int keepWritersOut(int descriptor);
+// is closed; on Windows a deletion's own handle does it, see
+// openForDeletion). 0 when it holds; EAGAIN when the file is open for writing
+// elsewhere; any other error when the system cannot promise it (a file of
+// another user, a file system without leases): then nothing holds, and
+// nobody can know that no program writes the file.
+[[nodiscard]] int keepWritersOut(int descriptor);
+// Whether what keepWritersOut() made sure of holds still: no program has
+// begun to open the file for writing since (on Linux one that did waits for
+// the lease, which it has asked to break).
+bool writersStillOut(int descriptor);
 // Reads up to count bytes at the offset: the number read, 0 at the end, -1
 // with errno on failure.
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder.h"
@@ -139,6 +140,24 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
 
 int removeFile(const Folder& folder, const std::string& name) {
   return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int renameRefusal(const Folder& folder, const std::string& name) {
+  if (::faccessat(folder.descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  struct stat inFolder {
+  }, file{};
+  if (::fstat(folder.descriptor(), &inFolder) != 0 ||
+      ::fstatat(folder.descriptor(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno;
+  }
+  // In a sticky folder (/tmp, a shared folder) only the owner of the file or
+  // of the folder may rename it.
+  const uid_t user = ::geteuid();
+  if ((inFolder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user &&
+      inFolder.st_uid != user) {
+    return EPERM;
+  }
+  return 0;
 }
 
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
@@ -525,7 +544,7 @@ const int kNotARegularFile = EOPNOTSUPP;
 // the system allows it only for the files the user owns, so a refusal opens
 // the file again without it, and after one refusal no other file asks.
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber) {
+                   int& errorNumber, bool /*othersMayWrite: nothing keeps writers out here*/) {
   static std::atomic<bool> noAccessTimeRefused{false};
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
   int fd = -1;
@@ -548,10 +567,22 @@ void closeDescriptor(int descriptor) { ::close(descriptor); }
 // be sent SIGIO, which ends a process that does not expect it, so the lease
 // names no owner to send it to.
 int keepWritersOut(int descriptor) {
+  // Taking the lease names this process its owner for a moment, before
+  // F_SETOWN clears it: a break in that moment must not end the process.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    struct sigaction now {};
+    if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+      ::signal(SIGIO, SIG_IGN);
+    }
+  });
   if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno;
   ::fcntl(descriptor, F_SETOWN, 0);
   return 0;
 }
+
+// A lease being broken reads as the kind it is to become.
+bool writersStillOut(int descriptor) { return ::fcntl(descriptor, F_GETLEASE) == F_RDLCK; }
 
 long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
   return ::pread(descriptor, into, count, static_cast<off_t>(offset));

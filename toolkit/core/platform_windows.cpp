@@ -393,6 +393,8 @@ std::optional<std::string> linkTarget(const Folder& folder, const std::string& n
   return utf8Of(*target);
 }
 
+int renameRefusal(const Folder& /*folder*/, const std::string& /*name*/) { return 0; }
+
 bool isReadOnly(const Folder& /*folder*/, const std::string& /*name*/, const FileStatus& status) {
   return (status.mode & FILE_ATTRIBUTE_READONLY) != 0;
 }
@@ -524,10 +526,17 @@ const int kNotARegularFile = EINVAL;
 // Others may read the file while it is open, but not write, rename or delete
 // it. A folder opens too, so that the caller can tell it apart.
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber) {
+                   int& errorNumber, bool othersMayWrite) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const HANDLE handle = CreateFileW(wideIn(folder, name).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, flags, nullptr);
+  const std::wstring path = wideIn(folder, name);
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && othersMayWrite &&
+      GetLastError() == ERROR_SHARING_VIOLATION) {
+    // Another program has it open for writing: it is read as it is now.
+    handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, flags, nullptr);
+  }
   if (handle == INVALID_HANDLE_VALUE) {
     errorNumber = lastError();
     return -1;
@@ -547,6 +556,8 @@ int openForReading(const Folder& folder, const std::string& name, bool followLin
 }
 
 void closeDescriptor(int descriptor) { _close(descriptor); }
+
+bool writersStillOut(int /*descriptor*/) { return true; }
 
 int keepWritersOut(int /*descriptor*/) {
   return 0;  // the descriptor's share mode lets nobody write the file

@@ -63,18 +63,21 @@ int WholeFile::adopt(int descriptor) {
   return error;
 }
 
-ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links) {
+ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links,
+                            Writers writers) {
   close();
   const auto cannotOpen = [](int errorNumber) {
     return ReadFailure{ReadFailure::Kind::kCannotOpen, errorNumber};
   };
   int errorNumber = 0;
   nameIsLink_ = false;
-  int fd = platform::openForReading(folder, name, links == Links::kFollow, errorNumber);
+  const bool othersMayWrite = writers == Writers::kMayGoOn;
+  int fd =
+      platform::openForReading(folder, name, links == Links::kFollow, errorNumber, othersMayWrite);
   if (fd < 0 && errorNumber == ELOOP && links == Links::kNoteLink) {
     // The name is a symbolic link (or a loop of them, which fails again).
     nameIsLink_ = true;
-    fd = platform::openForReading(folder, name, true, errorNumber);
+    fd = platform::openForReading(folder, name, true, errorNumber, othersMayWrite);
   }
   if (fd < 0) return cannotOpen(errorNumber);
   descriptor_ = fd;

@@ -66,8 +66,12 @@ class WholeFile {
   // Opens the file of that name in the folder for reading (on Windows others may read it
   // meanwhile, not write it). Anything but a regular file, also behind a link,
   // fails as kCannotOpen: a folder with the system's "is a directory" error, a
-  // FIFO, socket or device with its "operation not supported" error.
-  ReadFailure open(const Folder& folder, const std::string& name, Links links = Links::kFollow);
+  // FIFO, socket or device with its "operation not supported" error. With
+  // Writers::kMayGoOn a file another program has open for writing is opened
+  // too (on Windows; elsewhere nothing keeps writers out of an open file).
+  enum class Writers { kKeptOut, kMayGoOn };
+  ReadFailure open(const Folder& folder, const std::string& name, Links links = Links::kFollow,
+                   Writers writers = Writers::kKeptOut);
   // Takes over a descriptor opened otherwise (see platform::openForDeletion):
   // 0, or the error of asking its status (it is then closed).
   int adopt(int descriptor);

@@ -32,9 +32,10 @@ BackgroundRelease::BackgroundRelease(DeletionJournal& journal, FolderCalls& call
 
 void BackgroundRelease::release(const toolkit::Folder& folder, std::string privateName,
                                 std::string name, std::string kept,
-                                const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened) {
+                                const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened,
+                                bool leased) {
   Job job{&folder,   std::move(privateName), std::move(name), std::move(kept),
-          checkedAs, std::move(opened)};
+          checkedAs, std::move(opened),      leased};
   if (pace_.freeAtOnce()) {
     const auto start = std::chrono::steady_clock::now();
     finish(job, false);  // it was checked just now
@@ -49,8 +50,11 @@ void BackgroundRelease::release(const toolkit::Folder& folder, std::string priva
 void BackgroundRelease::finish(Job& job, bool checkFirst) {
   std::optional<Failure> refused;
   const toolkit::Folder& folder = *job.folder;
-  if (checkFirst && !unchanged(folder, job.privateName, job.checkedAs)) {
+  if ((checkFirst && !unchanged(folder, job.privateName, job.checkedAs)) ||
+      (job.leased && !toolkit::platform::writersStillOut(job.opened.descriptor()))) {
     // Written through a descriptor opened before: no longer what was compared.
+    // Or a program has begun to open it for writing and waits for the lease:
+    // it is to find its file.
     giveBack(folder, job.privateName, job.name);
   } else if (const int error = calls_.remove(folder, job.privateName); error == 0) {
     // The last close frees the blocks, which may wait for the disk.

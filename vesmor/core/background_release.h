@@ -29,13 +29,16 @@ class BackgroundRelease {
 
   // Frees the file set aside as `privateName` (it was `name`, a copy of
   // `kept`) unless it has changed since it was last checked, with the status
-  // `checkedAs`: then, as when the system refuses to free it, it gets its name
-  // back. `opened` is the file opened, kept open until its name is gone (so
-  // that writers stay out: see platform::keepWritersOut), or none. The folder
-  // must outlive the release (see wait()). Waits while many files wait to be
-  // freed: a folder that can no longer be written leaves only those hidden.
+  // `checkedAs`, or, when `leased` says that `opened` keeps writers out (see
+  // platform::keepWritersOut), a program has begun to open it for writing
+  // since: then, as when the system refuses to free it, it gets its name
+  // back. `opened` is the file opened, kept open until its name is gone, or
+  // none. The folder must outlive the release (see wait()). Waits while many
+  // files wait to be freed: a folder that can no longer be written leaves
+  // only those hidden.
   void release(const toolkit::Folder& folder, std::string privateName, std::string name,
-               std::string kept, const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened);
+               std::string kept, const toolkit::FileStatus& checkedAs, toolkit::WholeFile opened,
+               bool leased);
 
   // Gives a file set aside its name back at once (see putBack()); one that
   // cannot have it back is counted as hidden.
@@ -63,6 +66,7 @@ class BackgroundRelease {
     std::string kept;
     toolkit::FileStatus checkedAs;
     toolkit::WholeFile opened;
+    bool leased = false;
   };
 
   void finish(Job& job, bool checkFirst);

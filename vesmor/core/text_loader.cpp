@@ -43,7 +43,10 @@ toolkit::WholeFile TextLoader::takeKeptFile() {
 LoadFailure TextLoader::openFile(const toolkit::Folder& folder, const std::string& name,
                                  std::uint64_t largest, toolkit::WholeFile& file,
                                  FileSignature& signature) {
-  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink)) {
+  // A file another program is writing is read as it is now: it is never
+  // deleted (see VerifiedDeletion), but its copies may be.
+  if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink,
+                                            toolkit::WholeFile::Writers::kMayGoOn)) {
     return failure;
   }
   if (file.status().size > largest) return {LoadFailure::Kind::kTooLarge};

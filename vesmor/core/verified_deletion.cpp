@@ -142,10 +142,7 @@ bool VerifiedDeletion::keepBothIfUnchanged(const toolkit::Folder& folder,
 DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
                                           const std::string& reference,
                                           const std::string& candidate, VerifiedTexts& seen) {
-  if (dryRun_) {
-    dryRun_->push_back({candidate, reference});
-    return DeletionOutcome::kDeleted;
-  }
+  if (dryRun_) return predictTakeOut(folder, reference, candidate, seen);
   if constexpr (toolkit::platform::kWindows) return deleteHeld(folder, reference, candidate, seen);
   const FileSignature& read = seen.candidateSignature;
   if (seen.textsRead && !read.nameIsLink()) {
@@ -176,6 +173,7 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
   }
 
   toolkit::FileStatus moved;
+  bool leased = false;
   bool same = toolkit::platform::statusOfName(folder, privateName, false, moved);
   if (same && read.nameIsLink()) {
     // A link goes alone; its target stays, whatever it holds.
@@ -185,11 +183,12 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
            sameIdentity(keptNow, seen.referenceSignature);
   } else if (same) {
     // A program that has the file open for writing could still write into
-    // it after the last look: such a file is in use, and stays (where the
-    // system can tell, as Windows' share modes tell there).
-    same = moved.sameFileAs(read.file) &&
-           toolkit::platform::keepWritersOut(candidateLoader_.keptDescriptor()) != EAGAIN &&
-           stillTheSameText(folder, reference, seen, moved);
+    // it after the last look: such a file is in use, and stays. So does a
+    // file for which the system cannot promise that none has (another user's
+    // file, a file system without leases): nobody can know it.
+    leased = moved.sameFileAs(read.file) &&
+             toolkit::platform::keepWritersOut(candidateLoader_.keptDescriptor()) == 0;
+    same = leased && stillTheSameText(folder, reference, seen, moved);
   }
   toolkit::WholeFile opened = candidateLoader_.takeKeptFile();
   if (!same) {
@@ -199,7 +198,35 @@ DeletionOutcome VerifiedDeletion::takeOut(const toolkit::Folder& folder,
     release_.giveBack(folder, privateName, candidate);
     return DeletionOutcome::kRefused;
   }
-  release_.release(folder, privateName, candidate, reference, moved, std::move(opened));
+  release_.release(folder, privateName, candidate, reference, moved, std::move(opened), leased);
+  return DeletionOutcome::kDeleted;
+}
+
+// What the click would do here, as far as it can be known without changing
+// anything: it would stop where the system refuses to take the copy out of
+// its folder, and the copy would stay where another program has it open for
+// writing, or where nobody can tell (see takeOut and deleteHeld). The lease
+// taken to find that out goes as the copy's file is closed.
+DeletionOutcome VerifiedDeletion::predictTakeOut(const toolkit::Folder& folder,
+                                                 const std::string& reference,
+                                                 const std::string& candidate,
+                                                 const VerifiedTexts& seen) {
+  if constexpr (toolkit::platform::kWindows) {
+    int descriptor = -1;
+    const int error = calls_.openForDeletion(folder, candidate, descriptor);
+    if (error == ENOENT || error == EBUSY) return DeletionOutcome::kRefused;
+    if (error != 0) stop(folder, candidate, error);
+    toolkit::platform::closeDescriptor(descriptor);
+  } else {
+    if (const int error = toolkit::platform::renameRefusal(folder, candidate); error != 0) {
+      stop(folder, candidate, error);
+    }
+    if (!seen.candidateSignature.nameIsLink() &&
+        toolkit::platform::keepWritersOut(candidateLoader_.keptDescriptor()) != 0) {
+      return DeletionOutcome::kRefused;
+    }
+  }
+  dryRun_->push_back({candidate, reference});
   return DeletionOutcome::kDeleted;
 }
 

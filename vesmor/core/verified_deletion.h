@@ -112,6 +112,8 @@ class VerifiedDeletion {
                            const KnownTexts& known);
   DeletionOutcome takeOut(const toolkit::Folder& folder, const std::string& reference,
                           const std::string& candidate, VerifiedTexts& seen);
+  DeletionOutcome predictTakeOut(const toolkit::Folder& folder, const std::string& reference,
+                                 const std::string& candidate, const VerifiedTexts& seen);
   DeletionOutcome deleteHeld(const toolkit::Folder& folder, const std::string& reference,
                              const std::string& candidate, VerifiedTexts& seen);
   bool stillTheSameText(const toolkit::Folder& folder, const std::string& reference,

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
+#include "tests/vesmor/core/dry_run_then_click.h"
 #include "tests/vesmor/core/folder_actions.h"
 #include "tests/vesmor/core/random_folder.h"
 #include "toolkit/core/whole_file.h"
@@ -108,4 +110,22 @@ TEST(DryRun, AFolderThatCannotBeReadOrAClickThatWouldStopFails) {
   EXPECT_EQ(stopped.str(),
             "Vesmor: the click would stop here with the error: Text exceeds memo capacity\n");
   EXPECT_TRUE(folder.exists("b.txt"));
+}
+
+// A file another program has open for writing stays, whether it is the copy
+// or the file kept: its copy goes instead, in its turn, and the click goes on.
+// The dry run says so.
+TEST(DryRun, AFileAnotherProgramWritesStaysAndItsCopyGoes) {
+  for (const char* written : {"a.txt", "b.txt"}) {
+    SCOPED_TRACE(written);
+    TempFolder folder, state;
+    for (const char* name : {"a.txt", "b.txt"}) folder.write(name, "Ala\n");
+    std::ofstream writer(folder.path() / written, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    const auto [dry, click] = dryRunThenClick(folder.path(), state.path());
+    const Names goes = {std::string(written) == "a.txt" ? "b.txt" : "a.txt"};
+    EXPECT_EQ(dry, (Outcome{goes, "", ""}));
+    EXPECT_EQ(click, (Outcome{goes, "", ""}));
+    EXPECT_TRUE(folder.exists(written));
+  }
 }

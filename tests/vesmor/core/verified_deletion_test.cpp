@@ -28,6 +28,7 @@
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/coarse_clock_folder.h"
 #include "tests/vesmor/core/folder_actions.h"
+#include "vesmor/core/background_release.h"
 #include "vesmor/core/leftover_restore.h"
 
 namespace fs = std::filesystem;
@@ -388,6 +389,45 @@ TEST(VerifiedDeletion, ACopyOpenForWritingElsewhereStays) {
   }
 }
 
+// A program that begins to open a copy for writing once the lease is taken
+// waits for it, having asked it to break: the copy is not freed then but gets
+// its name back, so that the program finds its file once the lease goes.
+TEST(VerifiedDeletion, ACopyAProgramBeginsToOpenForWritingGetsItsNameBack) {
+  for (const bool writerBegins : {true, false}) {
+    SCOPED_TRACE(writerBegins ? "a writer begins to open it" : "nobody opens it");
+    TempFolder folder, state;
+    folder.write("a.txt", kText);
+    folder.write("b.txt", kText);
+    const toolkit::Folder held(folder.path());
+    const std::string hidden = ".vesmor-" + std::string(32, 'a') + "-1-b.txt";
+    fs::rename(folder.path() / "b.txt", folder.path() / hidden);
+    toolkit::WholeFile opened;
+    ASSERT_FALSE(opened.open(held, hidden));
+    const int error = toolkit::platform::keepWritersOut(opened.descriptor());
+    if (error != 0) GTEST_SKIP() << "this system cannot keep writers out: " << std::strerror(error);
+    if (writerBegins) {
+      // Another process: a lease is broken only by others' opens.
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        const int fd = ::open((folder.path() / hidden).c_str(), O_WRONLY | O_NONBLOCK);
+        ::_exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease did not hold it";
+    }
+    vesmor::DeletionJournal journal(state.path());
+    vesmor::BackgroundRelease release(journal, vesmor::systemFolderCalls());
+    const toolkit::FileStatus checked = opened.status();
+
+    release.release(held, hidden, "b.txt", "a.txt", checked, std::move(opened), true);
+    release.wait();
+
+    EXPECT_EQ(contentsOf(folder.path()).count("b.txt"), writerBegins ? 1u : 0u);
+    EXPECT_FALSE(folder.exists(hidden));
+  }
+}
+
 namespace {
 
 // Clicks run again and again while other programs write into candidates in
@@ -396,7 +436,7 @@ namespace {
 // and no text the writers leave in a file may be lost.
 void clickWhileWritersWriteInPlace(const fs::path& folder, bool restoreTimes) {
   constexpr auto kAttack = std::chrono::milliseconds(1500);
-  static const std::regex privateName("^\\.vesmor-[0-9]+-[0-9]+-(.*)$");
+  static const std::regex privateName("^\\.vesmor-[0-9a-f]+-[0-9]+-(.*)$");
   vesmor::WritersInPlace writers(folder, 24, restoreTimes);
   ActingFolderCalls calls;
   std::mutex mutex;
