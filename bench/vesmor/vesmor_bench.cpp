@@ -325,13 +325,14 @@ int readAndFree(const std::filesystem::path& folder) {
   const double reading = millisecondsSince(readStart);
   const auto freeStart = Clock::now();
   std::atomic<std::size_t> nextFree{0};
+  std::atomic<std::size_t> refused{0};
   onThreads(16, [&] {
     for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
-      toolkit::platform::removeFile(list.folder, doomed[at]);
+      if (toolkit::platform::removeFile(list.folder, doomed[at]) != 0) ++refused;
     }
   });
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
-              doomed.size(), millisecondsSince(freeStart));
+              doomed.size() - refused, millisecondsSince(freeStart));
   return 0;
 }
 
@@ -405,7 +406,9 @@ int readAndSetAside(const std::filesystem::path& folder) {
              after == moved && *copyText == *keptText;
     }
     if (!same) {
-      calls.renameNoReplace(list.folder, privateName, copy);
+      if (calls.renameNoReplace(list.folder, privateName, copy) != 0) {
+        std::fprintf(stderr, "%s stays hidden as %s\n", copy.c_str(), privateName.c_str());
+      }
       continue;
     }
     if (toolkit::platform::removeFile(list.folder, privateName) == 0) ++deleted;

@@ -89,10 +89,10 @@ std::vector<Drive> drives();
 
 // Makes the folder the current directory: 0 or an error number, as
 // ioErrorText() reads it.
-int enterFolder(const std::filesystem::path& folder);
+[[nodiscard]] int enterFolder(const std::filesystem::path& folder);
 // Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
 // where its path serves), or an error number.
-int openFolder(const std::filesystem::path& folder, int& descriptor);
+[[nodiscard]] int openFolder(const std::filesystem::path& folder, int& descriptor);
 void closeFolder(int descriptor);
 
 // An entry of a folder, links followed for its kind.
@@ -106,17 +106,18 @@ struct FolderEntry {
 };
 // The folder's entries but "." and "..", in the folder's order: 0 or an error
 // number.
-int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
+[[nodiscard]] int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 
 // Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
-int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to);
+[[nodiscard]] int renameNoReplace(const Folder& folder, const std::string& from,
+                                  const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
-int removeFile(const Folder& folder, const std::string& name);
+[[nodiscard]] int removeFile(const Folder& folder, const std::string& name);
 // What renaming the file of that name within its folder would fail with, as
 // far as it can be told without renaming it (the folder may not be written,
 // or is sticky and neither it nor the file is the user's): 0 when nothing
 // tells it would fail. Always 0 on Windows, whose deletions rename nothing.
-int renameRefusal(const Folder& folder, const std::string& name);
+[[nodiscard]] int renameRefusal(const Folder& folder, const std::string& name);
 // What the symbolic link of that name points to, as written in the link;
 // nothing when it is no link or cannot be read.
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name);
@@ -152,25 +153,25 @@ std::filesystem::path userStateFolder();
 // processes append to it. Only a regular file of the user's own is opened:
 // a symbolic link fails with ELOOP, a FIFO or device with kNotARegularFile,
 // another user's file with EPERM, and none of them waits.
-int openForAppending(const std::filesystem::path& file, int& descriptor);
+[[nodiscard]] int openForAppending(const std::filesystem::path& file, int& descriptor);
 // Opens such a file (the same refusals) for reading: 0 and a descriptor, or
 // an error number.
-int openOwnFileForReading(const std::filesystem::path& file, int& descriptor);
+[[nodiscard]] int openOwnFileForReading(const std::filesystem::path& file, int& descriptor);
 // Writes all bytes at once (one call where the system allows): 0 or an error
 // number.
-int writeAll(int descriptor, std::string_view bytes);
+[[nodiscard]] int writeAll(int descriptor, std::string_view bytes);
 // Waits until what was written through the descriptor is on the disk: 0 or
 // an error number.
-int syncToDisk(int descriptor);
+[[nodiscard]] int syncToDisk(int descriptor);
 // Waits until the folder's entries (names created or removed in it) are on
 // the disk: 0 or an error number (0 where the system keeps them safe itself).
-int syncFolder(const std::filesystem::path& folder);
+[[nodiscard]] int syncFolder(const std::filesystem::path& folder);
 
 // A lock a process holds on a file of its own for as long as it runs: the
 // system lets it go when the process ends, however it ends. 0 and the
 // descriptor that holds it (the file is created when missing; the refusals
 // of openForAppending), or an error number.
-int holdLock(const std::filesystem::path& file, int& descriptor);
+[[nodiscard]] int holdLock(const std::filesystem::path& file, int& descriptor);
 // Whether a live process holds the lock on the file. Every process, this one
 // included, counts. kUnknown when the file cannot be asked (not a regular
 // file of the user's own, say).
@@ -194,8 +195,8 @@ extern const int kNotARegularFile;
 // program has open for writing is opened all the same, letting it go on
 // writing). A descriptor, or -1 with errorNumber. Without followLinks a name
 // that is a symbolic link fails with ELOOP.
-int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber, bool othersMayWrite = false);
+[[nodiscard]] int openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                                 int& errorNumber, bool othersMayWrite = false);
 void closeDescriptor(int descriptor);
 // Makes sure that no other open file has the opened file open for writing,
 // and that none opens it for writing while the descriptor is open (on Linux
@@ -212,18 +213,18 @@ void closeDescriptor(int descriptor);
 bool writersStillOut(int descriptor);
 // Reads up to count bytes at the offset: the number read, 0 at the end, -1
 // with errno on failure.
-long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);
+[[nodiscard]] long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);
 bool isRegularFile(int descriptor, const FileStatus& status);
 bool isFolder(const FileStatus& status);
 // The status of the opened file behind a descriptor, or the named file's
 // (links followed or not); false when it cannot be had.
-bool statusOfDescriptor(int descriptor, FileStatus& status);
-bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
-                  FileStatus& status);
+[[nodiscard]] bool statusOfDescriptor(int descriptor, FileStatus& status);
+[[nodiscard]] bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
+                                FileStatus& status);
 // Whether a status is that of a symbolic link (statusOfName without following).
 bool isLinkStatus(const FileStatus& status);
 // The status of the folder itself; false when it cannot be had.
-bool statusOfFolder(const Folder& folder, FileStatus& status);
+[[nodiscard]] bool statusOfFolder(const Folder& folder, FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
 
@@ -233,10 +234,10 @@ std::int64_t fileClockNowNs();
 // meanwhile: 0 and a descriptor, EBUSY when another program has it open in a
 // way that conflicts (for writing, say), or another error number. ENOSYS on
 // POSIX systems, whose deletions go by rename.
-int openForDeletion(const Folder& folder, const std::string& name, int& descriptor);
+[[nodiscard]] int openForDeletion(const Folder& folder, const std::string& name, int& descriptor);
 // Marks the opened file to be deleted when its descriptor is closed: 0 or an
 // error number (ENOSYS on POSIX systems).
-int deleteWhenClosed(int descriptor);
+[[nodiscard]] int deleteWhenClosed(int descriptor);
 
 // --- processes ---
 

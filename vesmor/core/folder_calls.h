@@ -17,16 +17,16 @@ class FolderCalls {
 
   // Gives the file named `from` the name `to`, but never replaces a file that
   // has the name `to` (EEXIST then).
-  virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+  [[nodiscard]] virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
                               const std::string& to);
 
   // Removes the name; the file's blocks are freed when nothing else holds it.
-  virtual int remove(const toolkit::Folder& folder, const std::string& name);
+  [[nodiscard]] virtual int remove(const toolkit::Folder& folder, const std::string& name);
 
   // See toolkit::platform::openForDeletion and deleteWhenClosed.
-  virtual int openForDeletion(const toolkit::Folder& folder, const std::string& name,
+  [[nodiscard]] virtual int openForDeletion(const toolkit::Folder& folder, const std::string& name,
                               int& descriptor);
-  virtual int deleteWhenClosed(int descriptor);
+  [[nodiscard]] virtual int deleteWhenClosed(int descriptor);
 };
 
 // The system's calls.
