@@ -46,10 +46,19 @@ std::string enormous(const std::string& bytes) {
   return line;
 }
 
-// The boundaries from the line's start to its end, one after another.
+// The boundaries from the line's start to its end, one after another. Each
+// must lie past the one before: a boundary that stays put (or goes back)
+// fails here instead of filling memory for ever.
 std::vector<std::size_t> boundaries(const LineDecoding& decoding) {
   std::vector<std::size_t> all{0};
-  while (all.back() < decoding.size()) all.push_back(decoding.nextBoundary(all.back()));
+  while (all.back() < decoding.size()) {
+    const std::size_t next = decoding.nextBoundary(all.back());
+    if (next <= all.back()) {
+      ADD_FAILURE() << "the boundary after " << all.back() << " is " << next;
+      break;
+    }
+    all.push_back(next);
+  }
   return all;
 }
 
