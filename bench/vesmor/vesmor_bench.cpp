@@ -14,9 +14,11 @@
 // vesmor_bench --against [--rounds R] EXE GEN WORK  this program against another build
 // vesmor_bench --free-floor [--rounds R] GEN WORK   this program against --read-and-free
 // vesmor_bench --peer-floor [--rounds R] GEN WORK   --read-and-free against fdupes -dN
-// vesmor_bench --attack SECONDS DIR [--restore-times]
+// vesmor_bench --attack SECONDS DIR [--restore-times] [--clicks-as UID]
 //                                                   clicks while other programs write into
 //                                                   the copies in place; counts texts lost
+//                                                   (--clicks-as: the clicks as another user,
+//                                                   the files this user's, in a shared folder)
 //
 // The second form reads the file list, then reads every listed file once and
 // times that as the reference; then it runs all the passes headless on DIR
@@ -40,6 +42,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -426,31 +429,31 @@ int readAndSetAside(const std::filesystem::path& folder) {
 // it is freed: a copy freed while it held a text its kept file did not is a
 // text lost, and so is any text the writers left that is found nowhere at the
 // end.
-int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes) {
-  struct CheckedFrees : vesmor::FolderCalls {
-    std::filesystem::path folder;
-    std::mutex mutex;
-    long frees = 0;
-    std::vector<std::string> wrong;
-    int remove(const toolkit::Folder& in, const std::string& name) override {
-      const std::size_t dash = name.find('-', name.find('-', 8) + 1);
-      std::ifstream file(folder / name, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(file),
-                              std::istreambuf_iterator<char>()};
-      {
-        const std::lock_guard lock(mutex);
-        ++frees;
-        if (dash != std::string::npos &&
-            !vesmor::WritersInPlace::mayDelete(name.substr(dash + 1), bytes)) {
-          wrong.push_back(name);
-        }
+// Counts the files freed, and those freed holding another text than their
+// pair's (WritersInPlace knows which a copy may hold).
+struct CheckedFrees : vesmor::FolderCalls {
+  std::filesystem::path folder;
+  std::mutex mutex;
+  long frees = 0;
+  std::vector<std::string> wrong;
+  int remove(const toolkit::Folder& in, const std::string& name) override {
+    const std::size_t dash = name.find('-', name.find('-', 8) + 1);
+    std::ifstream file(folder / name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    {
+      const std::lock_guard lock(mutex);
+      ++frees;
+      if (dash != std::string::npos &&
+          !vesmor::WritersInPlace::mayDelete(name.substr(dash + 1), bytes)) {
+        wrong.push_back(name);
       }
-      return FolderCalls::remove(in, name);
     }
-  } calls;
-  calls.folder = folder;
-  std::filesystem::create_directories(folder);
-  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+    return FolderCalls::remove(in, name);
+  }
+};
+
+// Clicks for that long; the number of clicks.
+long clickFor(double seconds, const std::filesystem::path& folder, CheckedFrees& calls) {
   long clicks = 0;
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   while (Clock::now() < end) {
@@ -464,14 +467,64 @@ int attack(double seconds, const std::filesystem::path& folder, bool restoreTime
     }
     ++clicks;
   }
+  return clicks;
+}
+
+// With clicksAs, the clicks run in a process of that user while the writers
+// (this user, whose files they write) keep their files open: a shared folder
+// with a colleague's files.
+int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes,
+           long clicksAs) {
+  CheckedFrees calls;
+  calls.folder = folder;
+  std::filesystem::create_directories(folder);
+  long clicks = 0;
+  std::size_t wrong = 0;
+#ifndef _WIN32
+  if (clicksAs >= 0) {
+    ::umask(0);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+  }
+#endif
+  vesmor::WritersInPlace writers(folder, 24, restoreTimes);
+  if (clicksAs < 0) {
+    clicks = clickFor(seconds, folder, calls);
+    wrong = calls.wrong.size();
+  } else {
+#ifdef _WIN32
+    throw std::runtime_error("--clicks-as runs on Linux only");
+#else
+    int channel[2];
+    if (::pipe(channel) != 0) throw std::runtime_error("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(static_cast<gid_t>(clicksAs)) != 0 ||
+          ::setuid(static_cast<uid_t>(clicksAs)) != 0) {
+        ::_exit(2);
+      }
+      const long made = clickFor(seconds, folder, calls);
+      const long counts[3] = {made, calls.frees, static_cast<long>(calls.wrong.size())};
+      ::_exit(::write(channel[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
+    }
+    ::close(channel[1]);
+    long counts[3] = {};
+    const bool told = ::read(channel[0], counts, sizeof counts) == sizeof counts;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!told) throw std::runtime_error("the clicks as another user did not run");
+    clicks = counts[0];
+    calls.frees = counts[1];
+    wrong = static_cast<std::size_t>(counts[2]);
+#endif
+  }
   writers.stop();
   const std::vector<std::string> lost = writers.lostTexts();
   std::printf(
-      "%ld clicks, %ld files freed, %ld writes in place%s; %zu freed holding another "
+      "%ld clicks%s, %ld files freed, %ld writes in place%s; %zu freed holding another "
       "text, %zu last texts found nowhere\n",
-      clicks, calls.frees, writers.writes(), restoreTimes ? " (times put back)" : "",
-      calls.wrong.size(), lost.size());
-  return calls.wrong.empty() && lost.empty() ? 0 : 1;
+      clicks, clicksAs >= 0 ? (" as user " + std::to_string(clicksAs)).c_str() : "", calls.frees,
+      writers.writes(), restoreTimes ? " (times put back)" : "", wrong, lost.size());
+  return wrong == 0 && lost.empty() ? 0 : 1;
 }
 
 struct ProcessRun {
@@ -689,7 +742,7 @@ void printUsage(std::FILE* to) {
       "       vesmor_bench --peer|--floor|--free-floor|--peer-floor [--rounds R] GEN WORK\n"
       "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
       "       vesmor_bench --versus [--rounds R] LIST GEN WORK\n"
-      "       vesmor_bench --attack SECONDS DIR [--restore-times]\n"
+      "       vesmor_bench --attack SECONDS DIR [--restore-times] [--clicks-as UID]\n"
       "LIST names programs and floors, separated by commas: fdupes, jdupes, rmlint (its\n"
       "script run too), read-and-free, read-and-unlink, read-and-set-aside, read-once.\n"
       "Modes that delete (DIR, --passes-only, --read-and-free, --read-and-unlink,\n"
@@ -724,11 +777,19 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "--read-once") return readOnce(args[1]);
     if (args.size() == 2 && args[0] == "--read-and-free") return readAndFree(deletesIn(args[1]));
-    if ((args.size() == 3 || args.size() == 4) && args[0] == "--attack") {
-      if (args.size() == 4 && args[3] != "--restore-times") {
-        throw std::runtime_error("unknown option " + args[3]);
+    if (args.size() >= 3 && args[0] == "--attack") {
+      bool restoreTimes = false;
+      long clicksAs = -1;
+      for (std::size_t at = 3; at < args.size(); ++at) {
+        if (args[at] == "--restore-times") {
+          restoreTimes = true;
+        } else if (args[at] == "--clicks-as" && at + 1 < args.size()) {
+          clicksAs = std::atol(args[++at].c_str());
+        } else {
+          throw std::runtime_error("unknown option " + args[at]);
+        }
       }
-      return attack(std::atof(args[1].c_str()), deletesIn(args[2]), args.size() == 4);
+      return attack(std::atof(args[1].c_str()), deletesIn(args[2]), restoreTimes, clicksAs);
     }
     if (args.size() == 2 && args[0] == "--read-and-unlink") {
       return readAndUnlink(deletesIn(args[1]));

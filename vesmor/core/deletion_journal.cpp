@@ -146,8 +146,7 @@ void DeletionJournal::throwCannotWrite(int errorNumber) const {
 // Once per session, before its first file leaves: the session's lock and its
 // first line on the disk. Its files need nothing more to be found again.
 void DeletionJournal::beginSession() {
-  std::error_code ignored;
-  fs::create_directories(folder_, ignored);
+  // The lock's folder is made again with it, should it go.
   if (const int error = lock_.hold(); error != 0) throwCannotWrite(error);
   if (sessionBegun_) return;
   const std::string line =
