@@ -16,6 +16,7 @@
 #include "tests/vesmor/core/crashing_vesmor.h"
 #include "tests/vesmor/core/folder_actions.h"
 #include "toolkit/core/folder_listing.h"
+#include "vesmor/core/journal_reading.h"
 #include "vesmor/core/leftover_restore.h"
 
 using Names = std::vector<std::string>;
@@ -94,4 +95,53 @@ TEST(LeftoverRestore, ComesBackAfterAPowerCut) {
 
   EXPECT_EQ(listedAfterRestoring(journal, folder), (Names{"a.txt", "b.txt"}));
   EXPECT_EQ(contentsOf(folder), (Contents{{"a.txt", kText}, {"b.txt", kText}}));
+}
+
+// A journal whose disk is full lets nothing leave its folder, even when the
+// line it could not write is cut after its first bytes (the last block of
+// the file had room for them); once there is room again, the next lines
+// stand whole after the cut one.
+TEST(DeletionJournal, AFullDiskStopsTheClickAndLeavesNoLineToSwallowTheNext) {
+  std::string whyNot;
+  if (!enterPrivateMounts(whyNot)) GTEST_SKIP() << whyNot;
+  auto volume = VolumeImage::make(VolumeImage::Kind::kExt4, whyNot);
+  if (!volume) GTEST_SKIP() << whyNot;
+  const fs::path state = volume->root() / "state";
+  fs::create_directories(state / "sessions");
+  // A journal with room for a few bytes only in its last block.
+  std::string bytes = vesmor::DeletionJournal::kHeader;
+  bytes += "#" + std::string(2 * 4096 - 10 - bytes.size() - 2, '-') + "\n";
+  { std::ofstream(state / "deletions.log", std::ios::binary) << bytes; }
+  {
+    std::ofstream filler(volume->root() / "filler", std::ios::binary);
+    const std::string block(1 << 16, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+    filler.clear();
+    for (char one = 'x'; filler.write(&one, 1);) {
+    }
+  }
+  ::sync();
+  TempFolder folder;
+  folder.write("a.txt", kText);
+  folder.write("b.txt", kText);
+  {
+    vesmor::DeletionJournal full(state);
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+    const Button1Click click = clickButton1(ops, vesmor::systemFolderCalls(), full);
+    EXPECT_EQ(click.error, "Cannot write the journal of deletions \"" + full.file().string() +
+                               "\". No space left on device");
+    EXPECT_EQ(contentsOf(folder.path()), (Contents{{"a.txt", kText}, {"b.txt", kText}}));
+  }
+  EXPECT_EQ(fs::file_size(state / "deletions.log"), 2 * 4096u) << "no line was cut";
+  fs::remove(volume->root() / "filler");
+  vesmor::DeletionJournal journal(state);
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+  ASSERT_EQ(clickButton1(ops, vesmor::systemFolderCalls(), journal).error, "");
+
+  std::vector<std::string> events;
+  vesmor::forEachJournalRecord(journal.file(), [&](const std::vector<std::string>& fields) {
+    events.push_back(fields[1] + " " + fields[6]);
+  });
+  EXPECT_EQ(events, (Names{"session ", "set aside b.txt", "deleted b.txt"}));
 }
