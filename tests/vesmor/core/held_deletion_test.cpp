@@ -104,12 +104,10 @@ TEST(HeldDeletion, OtherProgramsAtEachStep) {
   }
 }
 
-// A copy another program has open for writing is in use, and it stays. One
-// open from before the click cannot even be read (Windows lets nobody read
-// it shared for reading only while another writes it): the click stops there
-// and says so. One opened after it was read, as it is to be held, stays
-// silently: the pass goes on, and the next turn keeps it and deletes the
-// other copy instead.
+// A copy another program has open for writing is in use, and it stays: the
+// pass goes on, and the next turn keeps it and deletes the other copy
+// instead. That holds whether it was open before the click (it is read with
+// the writer let on) or was opened after it was read, as it is to be held.
 TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
   if (!toolkit::platform::kWindows) GTEST_SKIP() << "verified_deletion_test covers POSIX systems";
   {
@@ -120,11 +118,10 @@ TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
     ASSERT_TRUE(writer.is_open());
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     const Button1Click click = clickButton1(ops);
-    EXPECT_EQ(click.error, "Cannot open file \"" + (folder.path() / "b.txt").string() + "\". " +
-                               toolkit::systemErrorDescription(EBUSY));
-    EXPECT_EQ(ops.deletedNames(), Names{});
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{"a.txt"});
     writer.close();
-    EXPECT_EQ(contentsOf(folder.path()), (Contents{{"a.txt", kText}, {"b.txt", kText}}));
+    EXPECT_EQ(contentsOf(folder.path()), (Contents{{"b.txt", kText}}));
   }
   {
     struct WriterAtTheFirstHold : ActingFolderCalls {
@@ -163,13 +160,13 @@ TEST(HeldDeletion, TheJournalComesFirstAndTheSystemsRefusalStops) {
     ActingFolderCalls calls;
     calls.onDeleteWhenClosed = [&] {
       journal.flush();
-      EXPECT_EQ(journalEvents(journal.file()), Names{"deleting"});
+      EXPECT_EQ(journalEvents(journal.file()), (Names{"session", "deleting"}));
       return 0;
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     EXPECT_EQ(clickButton1(ops, calls, journal).error, "");
     journal.flush();
-    EXPECT_EQ(journalEvents(journal.file()), (Names{"deleting", "deleted at once"}));
+    EXPECT_EQ(journalEvents(journal.file()), (Names{"session", "deleting", "deleted at once"}));
     EXPECT_EQ(contentsOf(folder.path()), (Contents{{"a.txt", kText}}));
   }
   {
