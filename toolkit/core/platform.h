@@ -83,6 +83,14 @@ struct Drive {
 // The drives there are, in letter order.
 std::vector<Drive> drives();
 
+// The text of Linux's table of mounts (/proc/self/mountinfo), which asks no
+// mounted file system; empty when it cannot be read, and on Windows.
+std::string mountTableText();
+// The label the system keeps for the device a volume was mounted from (the
+// links of /dev/disk/by-label): empty when it has none or the source is no
+// device file.
+std::string deviceLabel(const std::string& source);
+
 // --- folders and files ---
 // Every name below is looked up in the folder given with it (see folder.h);
 // an absolute name stands for itself.

@@ -257,6 +257,10 @@ std::vector<Drive> drives() {
   return found;
 }
 
+std::string mountTableText() { return {}; }
+
+std::string deviceLabel(const std::string&) { return {}; }
+
 std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix) {
   std::vector<std::string> names;
   int error = 0;
