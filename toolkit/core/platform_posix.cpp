@@ -38,6 +38,10 @@ std::string bytesOf(const fs::path& path) { return path.native(); }
 
 std::vector<Drive> drives() { return {}; }
 
+std::string driveLabel(char) { return {}; }
+
+std::string driveNetworkPath(char) { return {}; }
+
 std::string mountTableText() {
   // A file of the kernel's: reading it asks no mounted file system.
   const int descriptor = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);

@@ -53,8 +53,34 @@ Volume volumeOf(const Mount& mount) {
 }
 
 // How long the drive list waits for its volumes: a volume that answers at all
-// answers at once. One that does not answer within it is left out.
+// answers at once. One that does not answer within it is left out (a mount)
+// or shows without its label (a drive letter).
 constexpr std::chrono::milliseconds kAnswerBound{1000};
+
+std::vector<Volume> driveLetterVolumes() {
+  using Kind = platform::Drive::Kind;
+  std::vector<platform::Drive> drives = platform::drives();
+  std::vector<Question<std::string>> questions;
+  std::vector<std::string*> answerHomes;
+  for (platform::Drive& drive : drives) {
+    const char letter = drive.letter;
+    if (drive.kind == Kind::kNetwork) {
+      questions.push_back({std::string("share of ") + letter,
+                           [letter] { return platform::driveNetworkPath(letter); }});
+      answerHomes.push_back(&drive.networkPath);
+    } else if (drive.kind != Kind::kRemovable) {
+      questions.push_back(
+          {std::string("label of ") + letter, [letter] { return platform::driveLabel(letter); }});
+      answerHomes.push_back(&drive.label);
+    }
+  }
+  std::vector<std::optional<std::string>> answers =
+      answersWithin(kAnswerBound, std::move(questions));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i]) *answerHomes[i] = std::move(*answers[i]);
+  }
+  return driveVolumes(drives);
+}
 
 // What may have to ask the mounted file system itself: whether its root is
 // a folder, and its label (links are followed from the source, which whoever
@@ -111,7 +137,7 @@ std::vector<Volume> mountVolumes() {
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
-  if constexpr (platform::kWindows) return driveVolumes(platform::drives());
+  if constexpr (platform::kWindows) return driveLetterVolumes();
   return mountVolumes();
 }
 

@@ -48,8 +48,9 @@ struct Mount {
 // order of their mount paths. Kernel and system mounts are left out, and so
 // is a mount that does not answer within a second (a share whose server is
 // gone, a stopped file system daemon); while it still has not answered, a
-// later call leaves it out at once. Never waits longer than that second,
-// whatever the volumes do. On Windows the drive letters.
+// later call leaves it out at once. On Windows the drive letters, where a
+// drive that does not answer in time shows without its label or share.
+// Never waits longer than that second, whatever the volumes do.
 std::vector<Volume> mountedVolumes();
 
 // The part of mountedVolumes() that needs no system: the root volume (as "/")
