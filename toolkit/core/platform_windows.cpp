@@ -238,24 +238,31 @@ std::vector<Drive> drives() {
       default:
         drive.kind = Drive::Kind::kUnknown;
     }
-    if (drive.kind == Drive::Kind::kNetwork) {
-      const wchar_t local[] = {root[0], L':', L'\0'};
-      std::array<wchar_t, 1024> share{};
-      DWORD length = static_cast<DWORD>(share.size());
-      if (WNetGetConnectionW(local, share.data(), &length) == NO_ERROR) {
-        drive.networkPath = utf8Of(std::wstring(share.data()));
-      }
-    } else if (drive.kind != Drive::Kind::kRemovable) {
-      // A drive without a medium has no label: its brackets stay empty.
-      std::array<wchar_t, MAX_PATH + 1> label{};
-      if (GetVolumeInformationW(root, label.data(), static_cast<DWORD>(label.size()), nullptr,
-                                nullptr, nullptr, nullptr, 0)) {
-        drive.label = utf8Of(std::wstring(label.data()));
-      }
-    }
   }
   return found;
 }
+
+std::string driveLabel(char letter) {
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  std::array<wchar_t, MAX_PATH + 1> label{};
+  if (!GetVolumeInformationW(root, label.data(), static_cast<DWORD>(label.size()), nullptr, nullptr,
+                             nullptr, nullptr, 0)) {
+    return {};  // a drive without a medium has no label
+  }
+  return utf8Of(std::wstring(label.data()));
+}
+
+std::string driveNetworkPath(char letter) {
+  const wchar_t local[] = {static_cast<wchar_t>(letter), L':', L'\0'};
+  std::array<wchar_t, 1024> share{};
+  DWORD length = static_cast<DWORD>(share.size());
+  if (WNetGetConnectionW(local, share.data(), &length) != NO_ERROR) return {};
+  return utf8Of(std::wstring(share.data()));
+}
+
+std::string mountTableText() { return {}; }
+
+std::string deviceLabel(const std::string&) { return {}; }
 
 std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix) {
   std::vector<std::string> names;

@@ -1,11 +1,15 @@
 #include "toolkit/core/volumes.h"
 
-#include <QStorageInfo>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <map>
+#include <optional>
 #include <string_view>
 
+#include "toolkit/core/answers_within.h"
 #include "toolkit/core/display_text.h"
+#include "toolkit/core/mount_table.h"
 #include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
@@ -41,20 +45,6 @@ bool isBrowsable(const Mount& mount) {
   return mount.rootIsFolder;
 }
 
-Mount mountOf(const QStorageInfo& volume) {
-  Mount mount;
-  mount.root = platform::pathOf(volume.rootPath());
-  const QByteArray type = volume.fileSystemType();
-  mount.fileSystemType.assign(type.constData(), std::size_t(type.size()));
-  mount.label = volume.name().toStdString();
-  mount.ready = volume.isValid() && volume.isReady();
-  if (mount.ready) {
-    std::error_code error;
-    mount.rootIsFolder = fs::is_directory(mount.root, error);
-  }
-  return mount;
-}
-
 Volume volumeOf(const Mount& mount) {
   Volume volume;
   volume.root = normalFolderPath(mount.root);
@@ -62,13 +52,93 @@ Volume volumeOf(const Mount& mount) {
   return volume;
 }
 
+// How long the drive list waits for its volumes: a volume that answers at all
+// answers at once. One that does not answer within it is left out (a mount)
+// or shows without its label (a drive letter).
+constexpr std::chrono::milliseconds kAnswerBound{1000};
+
+std::vector<Volume> driveLetterVolumes() {
+  using Kind = platform::Drive::Kind;
+  std::vector<platform::Drive> drives = platform::drives();
+  std::vector<Question<std::string>> questions;
+  std::vector<std::string*> answerHomes;
+  for (platform::Drive& drive : drives) {
+    const char letter = drive.letter;
+    if (drive.kind == Kind::kNetwork) {
+      questions.push_back({std::string("share of ") + letter,
+                           [letter] { return platform::driveNetworkPath(letter); }});
+      answerHomes.push_back(&drive.networkPath);
+    } else if (drive.kind != Kind::kRemovable) {
+      questions.push_back(
+          {std::string("label of ") + letter, [letter] { return platform::driveLabel(letter); }});
+      answerHomes.push_back(&drive.label);
+    }
+  }
+  std::vector<std::optional<std::string>> answers =
+      answersWithin(kAnswerBound, std::move(questions));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i]) *answerHomes[i] = std::move(*answers[i]);
+  }
+  return driveVolumes(drives);
+}
+
+// What may have to ask the mounted file system itself: whether its root is
+// a folder, and its label (links are followed from the source, which whoever
+// mounted it chose).
+struct MountAnswer {
+  bool rootIsFolder = false;
+  std::string label;
+};
+
+Question<MountAnswer> questionAbout(const MountTableEntry& entry) {
+  return {"mount " + platform::bytesOf(entry.root), [root = entry.root, source = entry.source] {
+            std::error_code error;
+            return MountAnswer{fs::is_directory(root, error), platform::deviceLabel(source)};
+          }};
+}
+
+std::vector<Volume> mountVolumes() {
+  const std::vector<MountTableEntry> table = parseMountTable(platform::mountTableText());
+  std::vector<Mount> mounts;
+  std::optional<MountTableEntry> rootEntry;
+  // The mounts worth asking about, each root once, then the root volume.
+  std::vector<Question<MountAnswer>> questions;
+  std::vector<std::optional<std::size_t>> questionOf(table.size());
+  std::map<fs::path, std::size_t> questionOfRoot;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    Mount& mount = mounts.emplace_back();
+    mount.root = table[i].root;
+    mount.fileSystemType = table[i].fileSystemType;
+    if (normalFolderPath(mount.root) == "/") {
+      rootEntry = table[i];  // the last one mounted there is what "/" shows
+    } else if (isBrowsable(mount)) {
+      const auto [known, added] = questionOfRoot.try_emplace(mount.root, questions.size());
+      if (added) questions.push_back(questionAbout(table[i]));
+      questionOf[i] = known->second;
+    }
+  }
+  Mount rootMount{"/", "", "", true, true};
+  if (rootEntry) questions.push_back(questionAbout(*rootEntry));
+  const std::vector<std::optional<MountAnswer>> answers =
+      answersWithin(kAnswerBound, std::move(questions));
+  if (rootEntry && answers.back()) rootMount.label = answers.back()->label;
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    if (!questionOf[i]) continue;
+    const std::optional<MountAnswer>& answer = answers[*questionOf[i]];
+    mounts[i].ready = answer.has_value();  // one that does not answer is left out
+    if (answer) {
+      mounts[i].rootIsFolder = answer->rootIsFolder;
+      mounts[i].label = answer->label;
+    }
+  }
+  return browsableVolumes(rootMount, mounts);
+}
+
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
-  if constexpr (platform::kWindows) return driveVolumes(platform::drives());
-  std::vector<Mount> mounts;
-  for (const auto& volume : QStorageInfo::mountedVolumes()) mounts.push_back(mountOf(volume));
-  return browsableVolumes(mountOf(QStorageInfo::root()), mounts);
+  if constexpr (platform::kWindows) return driveLetterVolumes();
+  return mountVolumes();
 }
 
 std::vector<Volume> browsableVolumes(const Mount& rootMount, const std::vector<Mount>& mounts) {

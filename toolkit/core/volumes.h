@@ -40,12 +40,17 @@ struct Mount {
   std::filesystem::path root;  // the folder it is mounted on
   std::string fileSystemType;  // "ext4", "tmpfs", ...
   std::string label;
-  bool ready = true;         // valid and mounted
+  bool ready = true;         // answered when asked about
   bool rootIsFolder = true;  // containers bind-mount single files too
 };
 
 // The volumes a user can browse: the root volume first, then the others in the
-// order of their mount paths. Kernel and system mounts are left out.
+// order of their mount paths. Kernel and system mounts are left out, and so
+// is a mount that does not answer within a second (a share whose server is
+// gone, a stopped file system daemon); while it still has not answered, a
+// later call leaves it out at once. On Windows the drive letters, where a
+// drive that does not answer in time shows without its label or share.
+// Never waits longer than that second, whatever the volumes do.
 std::vector<Volume> mountedVolumes();
 
 // The part of mountedVolumes() that needs no system: the root volume (as "/")
