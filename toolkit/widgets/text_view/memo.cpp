@@ -12,11 +12,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "toolkit/widgets/text_view/character_widths.h"
+#include "toolkit/widgets/text_view/caret_moves.h"
+#include "toolkit/widgets/text_view/key_moves.h"
+#include "toolkit/widgets/text_view/memo_painting.h"
 #include "toolkit/widgets/text_view/unwrapped_line.h"
-#include "toolkit/widgets/text_view/wrapped_line.h"
+#include "toolkit/widgets/text_view/word_bounds.h"
 
 namespace toolkit {
 namespace {
@@ -30,14 +31,6 @@ constexpr int kAutoScrollInterval = 50;
 constexpr int kWheelNotch = 120;
 // The horizontal scroll bar's range stays within this many steps.
 constexpr qreal kMostSteps = 1 << 30;
-// Layouts kept while they are out of view, for scrolling back.
-constexpr std::size_t kKeptLayouts = 256;
-
-bool isWordByte(char byte) {
-  const auto value = static_cast<unsigned char>(byte);
-  return value >= 0x80 || (value >= '0' && value <= '9') || (value >= 'A' && value <= 'Z') ||
-         (value >= 'a' && value <= 'z') || value == '_';
-}
 
 qreal standardRowHeight(const QFont& font) {
   QTextLayout probe(QStringLiteral("x"), font);
@@ -56,7 +49,6 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
-  look_.work = &work_;
   updateLook();
   setWordWrap(true);
 }
@@ -65,17 +57,12 @@ TMemo::~TMemo() = default;
 
 void TMemo::updateLook() {
   forgetLayouts();
-  look_.font = font();
-  look_.markColor = palette().color(QPalette::PlaceholderText);
-  look_.wrapWidth = wrapWidth();
-  widths_ = std::make_unique<CharacterWidths>(look_.font, look_.tabStop);
-  rowHeight_ = standardRowHeight(look_.font);
-  widestWhole_ = 0;
-  widthsInPieces_.clear();
+  rows_.setLook(font(), palette().color(QPalette::PlaceholderText), wrapWidth());
+  rowHeight_ = standardRowHeight(font());
 }
 
 void TMemo::setWordWrap(bool wrap) {
-  wordWrap_ = wrap;
+  rows_.setWraps(wrap);
   const Qt::ScrollBarPolicy bars = wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn;
   setHorizontalScrollBarPolicy(bars);
   setVerticalScrollBarPolicy(bars);
@@ -99,18 +86,15 @@ void TMemo::setText(std::shared_ptr<const std::string> bytes) { showLines(std::m
 void TMemo::clear() { setText(std::string()); }
 
 void TMemo::showLines(std::shared_ptr<const std::string> bytes) {
-  // The layouts look into the old bytes.
   forgetLayouts();
-  lines_.assign(std::move(bytes));
-  work_ = MemoWork{};
+  rows_.assign(std::move(bytes));
   top_ = Row{};
   left_ = 0;
-  anchor_ = caret_ = Position{};
-  desiredX_ = -1;
+  selection_ = MemoSelection{};
   selecting_ = false;
   autoScrollTimer_.stop();
   updateScrollBars();
-  if (!wordWrap_ && isVisible()) {
+  if (!wordWrap() && isVisible()) {
     // The widths of the lines in view set the horizontal scroll bar before
     // the first paint, so that the scroll bars are drawn once.
     for (const ShownRow& row : shownRows()) noteWidth(row.line);
@@ -124,68 +108,19 @@ int TMemo::wrapWidth() const {
 }
 
 void TMemo::forgetLayouts() {
-  layouts_.clear();
+  rows_.forgetLayouts();
   highestTop_.reset();
   widestWhole_ = 0;
   widthsInPieces_.clear();
 }
 
-MemoLineLayout& TMemo::layoutOf(std::size_t line) const {
-  const auto found = layouts_.find(line);
-  if (found != layouts_.end()) return *found->second;
-  std::unique_ptr<MemoLineLayout> made;
-  if (wordWrap_) {
-    made = std::make_unique<WrappedLine>(lines_.line(line), look_);
-  } else {
-    made = std::make_unique<UnwrappedLine>(lines_.line(line), look_, *widths_);
-  }
-  return *layouts_.emplace(line, std::move(made)).first->second;
-}
-
 void TMemo::trimLayouts() {
-  if (layouts_.size() <= kKeptLayouts) return;
   const std::size_t page = static_cast<std::size_t>(rowsPerPage());
   const std::size_t from = top_.line > page ? top_.line - page : 0;
-  const std::size_t to = top_.line + 2 * page;
-  std::erase_if(layouts_, [&](const auto& entry) {
-    return (entry.first < from || entry.first > to) && entry.first != caret_.line;
-  });
+  rows_.trimLayouts(from, top_.line + 2 * page, selection_.caret.line);
 }
 
 // Rows ---------------------------------------------------------------------
-
-qreal TMemo::rowHeight(Row row) const {
-  MemoLineLayout& layout = layoutOf(row.line);
-  layout.ensureRows(row.row + 1);
-  return layout.rowHeight(row.row);
-}
-
-bool TMemo::nextRow(Row& row) const {
-  // A line that does not wrap is one row: no need to lay it out to know.
-  if (wordWrap_ && layoutOf(row.line).ensureRows(row.row + 2) > row.row + 1) {
-    ++row.row;
-    return true;
-  }
-  if (row.line + 1 >= lines_.count()) return false;
-  row = Row{row.line + 1, 0};
-  return true;
-}
-
-bool TMemo::previousRow(Row& row) const {
-  if (row.row > 0) {
-    --row.row;
-    return true;
-  }
-  if (row.line == 0) return false;
-  row.line -= 1;
-  row.row = wordWrap_ ? layoutOf(row.line).rowCount() - 1 : 0;
-  return true;
-}
-
-TMemo::Row TMemo::lastRow() const {
-  const std::size_t line = lines_.count() - 1;
-  return Row{line, wordWrap_ ? layoutOf(line).rowCount() - 1 : 0};
-}
 
 qreal TMemo::topY() const { return top_ == Row{} ? kTextMargin : 0; }
 
@@ -205,9 +140,9 @@ bool TMemo::rowInView(Row row) const {
   qreal y = topY();
   Row at = top_;
   for (;;) {
-    const qreal rowBottom = y + rowHeight(at);
+    const qreal rowBottom = y + rows_.rowHeight(at);
     if (at == row) return rowBottom <= height;
-    if (rowBottom >= height || !nextRow(at)) return false;
+    if (rowBottom >= height || !rows_.nextRow(at)) return false;
     y = rowBottom;
   }
 }
@@ -215,21 +150,21 @@ bool TMemo::rowInView(Row row) const {
 // Scrolling ----------------------------------------------------------------
 
 TMemo::Row TMemo::highestTop() const {
-  if (!wordWrap_) {
+  if (!wordWrap()) {
     const std::size_t page = static_cast<std::size_t>(rowsPerPage());
-    return Row{lines_.count() > page ? lines_.count() - page : 0, 0};
+    return Row{rows_.lines().count() > page ? rows_.lines().count() - page : 0, 0};
   }
   // Found once for a text, a width and a height: it lays out the text's end.
   if (highestTop_) return *highestTop_;
   const qreal height = viewport()->height();
-  Row top = lastRow();
-  qreal used = rowHeight(top);
+  Row top = rows_.lastRow();
+  qreal used = rows_.rowHeight(top);
   for (;;) {
     Row above = top;
-    if (!previousRow(above)) break;
-    const qreal needed = rowHeight(above) + (above == Row{} ? kTextMargin : 0);
+    if (!rows_.previousRow(above)) break;
+    const qreal needed = rows_.rowHeight(above) + (above == Row{} ? kTextMargin : 0);
     if (used + needed > height) break;
-    used += rowHeight(above);
+    used += rows_.rowHeight(above);
     top = above;
   }
   highestTop_ = top;
@@ -246,9 +181,9 @@ void TMemo::setTop(Row top) {
 
 void TMemo::scrollRows(int rows) {
   Row top = top_;
-  for (; rows > 0 && nextRow(top); --rows) {
+  for (; rows > 0 && rows_.nextRow(top); --rows) {
   }
-  for (; rows < 0 && previousRow(top); ++rows) {
+  for (; rows < 0 && rows_.previousRow(top); ++rows) {
   }
   setTop(top);
 }
@@ -260,7 +195,7 @@ qreal TMemo::widest() const {
 }
 
 qreal TMemo::maximumLeft() const {
-  if (wordWrap_) return 0;
+  if (wordWrap()) return 0;
   return std::max<qreal>(0, std::floor(widest() + 2 * kTextMargin) - viewportWidth());
 }
 
@@ -276,8 +211,8 @@ void TMemo::updateScrollBars() {
   settingScrollBars_ = true;
   QScrollBar* vertical = verticalScrollBar();
   const int page = rowsPerPage();
-  const std::size_t lines = lines_.count();
-  if (wordWrap_) {
+  const std::size_t lines = rows_.lines().count();
+  if (wordWrap()) {
     vertical->setRange(0, static_cast<int>(lines - 1));
   } else {
     vertical->setRange(0,
@@ -306,10 +241,10 @@ void TMemo::updateHorizontalRange() {
 }
 
 void TMemo::noteWidth(std::size_t line) {
-  if (wordWrap_) return;
-  MemoLineLayout& layout = layoutOf(line);
+  if (wordWrap()) return;
+  MemoLineLayout& layout = rows_.layoutOf(line);
   const qreal before = widest();
-  if (lines_.line(line).size() <= UnwrappedLine::kPieceBytes) {
+  if (rows_.lines().line(line).size() <= UnwrappedLine::kPieceBytes) {
     widestWhole_ = std::max(widestWhole_, layout.width());
   } else {
     widthsInPieces_[line] = layout.width();
@@ -321,7 +256,7 @@ void TMemo::scrollContentsBy(int, int) {
   if (settingScrollBars_) return;
   const auto line = static_cast<std::size_t>(verticalScrollBar()->value());
   if (line != top_.line) top_ = std::min(Row{line, 0}, highestTop());
-  if (!wordWrap_) left_ = horizontalScrollBar()->value() * horizontalScale_;
+  if (!wordWrap()) left_ = horizontalScrollBar()->value() * horizontalScale_;
   viewport()->update();
 }
 
@@ -332,18 +267,18 @@ void TMemo::bringIntoView(Row row, qreal x) {
     // The row becomes the lowest whole row.
     const qreal height = viewport()->height();
     Row top = row;
-    qreal used = rowHeight(row);
+    qreal used = rows_.rowHeight(row);
     for (;;) {
       Row above = top;
-      if (!previousRow(above)) break;
-      const qreal rowAbove = rowHeight(above);
+      if (!rows_.previousRow(above)) break;
+      const qreal rowAbove = rows_.rowHeight(above);
       if (used + rowAbove > height) break;
       used += rowAbove;
       top = above;
     }
     setTop(top);
   }
-  if (wordWrap_) return;
+  if (wordWrap()) return;
   noteWidth(row.line);
   // As the platform's editors do: a caret out of view comes to the middle.
   const qreal caretX = x + kTextMargin;
@@ -354,68 +289,31 @@ void TMemo::bringIntoView(Row row, qreal x) {
 // Painting -----------------------------------------------------------------
 
 void TMemo::paintEvent(QPaintEvent* event) {
+  MemoPainting painting;
+  painting.top = top_;
+  painting.topLeft = QPointF(kTextMargin - left_, topY());
+  painting.height = viewport()->height();
+  painting.clip = event->rect();
+  painting.focused = hasFocus();
+  painting.caretOn = caretOn_;
   QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::Text));
-  const QRectF clip = event->rect();
-  const bool focused = hasFocus();
-  const QPalette::ColorGroup group = focused ? QPalette::Active : QPalette::Inactive;
-  LineDrawing common;
-  common.highlight = palette().brush(group, QPalette::Highlight);
-  common.highlightedText = palette().brush(group, QPalette::HighlightedText);
-
-  const qreal height = viewport()->height();
-  const qreal x = kTextMargin - left_;
-  qreal y = topY();
-  Row row = top_;
-  std::vector<std::size_t> painted;
-  for (;;) {
-    MemoLineLayout& layout = layoutOf(row.line);
-    const int first = row.row;
-    int last = first;
-    layout.ensureRows(first + 1);
-    qreal rows = layout.rowHeight(first);
-    while (y + rows < height && layout.ensureRows(last + 2) > last + 1) {
-      ++last;
-      rows += layout.rowHeight(last);
-    }
-    if (y + rows > clip.top() && y < clip.bottom()) {
-      LineDrawing drawing = common;
-      drawing.selection = selectionIn(row.line);
-      if (focused && caretOn_ && caret_.line == row.line) drawing.caret = caret_.byte;
-      layout.draw(painter, QPointF(x, y), first, last, clip, drawing);
-    }
-    painted.push_back(row.line);
-    y += rows;
-    if (y >= height || row.line + 1 >= lines_.count()) break;
-    row = Row{row.line + 1, 0};
-  }
+  const std::vector<std::size_t> painted =
+      paintRows(painter, palette(), rows_, selection_, painting);
   painter.end();
-
-  if (!wordWrap_) {
-    for (const std::size_t line : painted) noteWidth(line);
-    // Near the end of the scroll range the lines in view are measured
-    // whole, so that their ends can be reached.
-    if (left_ + 2 * viewportWidth() >= widest() + 2 * kTextMargin) {
-      for (const std::size_t line : painted) {
-        MemoLineLayout& layout = layoutOf(line);
-        if (layout.widthKnown()) continue;
-        layout.measureAll();
-        noteWidth(line);
-      }
-    }
-  }
+  notePaintedWidths(painted);
   trimLayouts();
 }
 
-LineSelection TMemo::selectionIn(std::size_t line) const {
-  const Position from = std::min(anchor_, caret_);
-  const Position to = std::max(anchor_, caret_);
-  if (from == to || line < from.line || line > to.line) return {};
-  LineSelection selection;
-  selection.first = line == from.line ? from.byte : 0;
-  selection.end = line == to.line ? to.byte : std::numeric_limits<std::size_t>::max();
-  selection.breakSelected = line < to.line;
-  return selection;
+void TMemo::notePaintedWidths(const std::vector<std::size_t>& painted) {
+  if (wordWrap()) return;
+  for (const std::size_t line : painted) noteWidth(line);
+  if (left_ + 2 * viewportWidth() < widest() + 2 * kTextMargin) return;
+  for (const std::size_t line : painted) {
+    MemoLineLayout& layout = rows_.layoutOf(line);
+    if (layout.widthKnown()) continue;
+    layout.measureAll();
+    noteWidth(line);
+  }
 }
 
 std::vector<TMemo::ShownRow> TMemo::shownRows() {
@@ -424,13 +322,13 @@ std::vector<TMemo::ShownRow> TMemo::shownRows() {
   qreal y = topY();
   Row row = top_;
   for (;;) {
-    MemoLineLayout& layout = layoutOf(row.line);
-    ShownRow entry{row.line, layout.rowStart(row.row), lines_.line(row.line).size()};
+    MemoLineLayout& layout = rows_.layoutOf(row.line);
+    ShownRow entry{row.line, layout.rowStart(row.row), rows_.lines().line(row.line).size()};
     if (layout.ensureRows(row.row + 2) > row.row + 1) entry.end = layout.rowStart(row.row + 1);
-    y += rowHeight(row);
+    y += rows_.rowHeight(row);
     entry.whole = y <= height;
     shown.push_back(entry);
-    if (y >= height || !nextRow(row)) break;
+    if (y >= height || !rows_.nextRow(row)) break;
   }
   return shown;
 }
@@ -442,92 +340,33 @@ TMemo::Position TMemo::positionAt(QPoint point) const {
   qreal y = topY();
   Row row = top_;
   for (;;) {
-    const qreal rowBottom = y + rowHeight(row);
+    const qreal rowBottom = y + rows_.rowHeight(row);
     if (point.y() < rowBottom || rowBottom >= height) break;
     Row next = row;
-    if (!nextRow(next)) break;
+    if (!rows_.nextRow(next)) break;
     y = rowBottom;
     row = next;
   }
   const qreal x = point.x() - kTextMargin + left_;
-  return Position{row.line, layoutOf(row.line).positionAt(row.row, x)};
+  return Position{row.line, rows_.layoutOf(row.line).positionAt(row.row, x)};
 }
 
-void TMemo::moveCaret(Position to, bool keepAnchor, bool keepDesiredX) {
-  caret_ = to;
-  if (!keepAnchor) anchor_ = to;
-  if (!keepDesiredX) desiredX_ = -1;
-  const MemoLineLayout::Point point = layoutOf(to.line).pointOf(to.byte);
+void TMemo::moveCaret(Position to, bool keepAnchor, qreal keptX) {
+  selection_.moveCaret(to, keepAnchor, keptX);
+  const MemoLineLayout::Point point = rows_.layoutOf(to.line).pointOf(to.byte);
   bringIntoView(Row{to.line, point.row}, point.x);
   restartBlink();
 }
 
-TMemo::Position TMemo::lineEnd(std::size_t line) const {
-  return Position{line, lines_.line(line).size()};
-}
-
-TMemo::Position TMemo::textEnd() const { return lineEnd(lines_.count() - 1); }
-
-TMemo::Position TMemo::nextPosition(Position from) const {
-  const LineDecoding& decoding = layoutOf(from.line).decoding();
-  if (from.byte < decoding.size()) return Position{from.line, decoding.nextBoundary(from.byte)};
-  if (from.line + 1 < lines_.count()) return Position{from.line + 1, 0};
-  return from;
-}
-
-TMemo::Position TMemo::previousPosition(Position from) const {
-  if (from.byte > 0) {
-    return Position{from.line, layoutOf(from.line).decoding().previousBoundary(from.byte)};
-  }
-  if (from.line > 0) return lineEnd(from.line - 1);
-  return from;
-}
-
-TMemo::Position TMemo::nextWord(Position from) const {
-  const LineDecoding& decoding = layoutOf(from.line).decoding();
-  const std::string_view bytes = decoding.bytes();
-  if (from.byte >= bytes.size()) return nextPosition(from);
-  std::size_t at = from.byte;
-  while (at < bytes.size() && isWordByte(bytes[at])) ++at;
-  while (at < bytes.size() && !isWordByte(bytes[at])) ++at;
-  return Position{from.line, decoding.ceilBoundary(at)};
-}
-
-TMemo::Position TMemo::previousWord(Position from) const {
-  if (from.byte == 0) return previousPosition(from);
-  const LineDecoding& decoding = layoutOf(from.line).decoding();
-  const std::string_view bytes = decoding.bytes();
-  std::size_t at = from.byte;
-  while (at > 0 && !isWordByte(bytes[at - 1])) --at;
-  while (at > 0 && isWordByte(bytes[at - 1])) --at;
-  return Position{from.line, decoding.floorBoundary(at)};
-}
-
-QString TMemo::textBetween(Position from, Position to) const {
-  QString text;
-  for (std::size_t line = from.line; line <= to.line; ++line) {
-    if (line > from.line) text += QLatin1Char('\n');
-    const std::string_view bytes = lines_.line(line);
-    const std::size_t first = line == from.line ? from.byte : 0;
-    const std::size_t end = line == to.line ? to.byte : bytes.size();
-    if (first >= end) continue;
-    const LineDecoding decoding(bytes, work_);
-    text += decoding.decode(first, end).text;
-  }
-  return text;
-}
-
-QString TMemo::toPlainText() const { return textBetween(Position{}, textEnd()); }
+QString TMemo::toPlainText() const { return rows_.shownText(Position{}, rows_.textEnd()); }
 
 QString TMemo::selectedText() const {
   if (!hasSelection()) return {};
-  return textBetween(std::min(anchor_, caret_), std::max(anchor_, caret_));
+  return rows_.shownText(selection_.from(), selection_.to());
 }
 
 void TMemo::selectAll() {
-  anchor_ = Position{};
-  caret_ = textEnd();
-  desiredX_ = -1;
+  selection_.select(Position{}, rows_.textEnd());
   restartBlink();
 }
 
@@ -543,26 +382,24 @@ void TMemo::copyToSelectionClipboard() {
 }
 
 void TMemo::selectLineBytes(std::size_t line, std::size_t firstByte, std::size_t endByte) {
-  line = std::min(line, lines_.count() - 1);
-  MemoLineLayout& layout = layoutOf(line);
+  line = std::min(line, rows_.lines().count() - 1);
+  MemoLineLayout& layout = rows_.layoutOf(line);
   const LineDecoding& decoding = layout.decoding();
   const std::size_t first = decoding.floorBoundary(firstByte);
   const std::size_t end = decoding.ceilBoundary(std::max(firstByte, endByte));
-  anchor_ = Position{line, first};
-  caret_ = Position{line, end};
-  desiredX_ = -1;
+  selection_.select(Position{line, first}, Position{line, end});
 
   const MemoLineLayout::Point start = layout.pointOf(first);
   const Row row{line, start.row};
   if (!rowInView(row)) {
     // A found place shows with what comes before and after it.
     Row top = row;
-    for (int above = (rowsPerPage() - 1) / 2; above > 0 && previousRow(top); --above) {
+    for (int above = (rowsPerPage() - 1) / 2; above > 0 && rows_.previousRow(top); --above) {
     }
     setTop(top);
     if (!rowInView(row)) bringIntoView(row, start.x);
   }
-  if (!wordWrap_) {
+  if (!wordWrap()) {
     noteWidth(line);
     const qreal width = viewportWidth();
     const qreal startX = start.x + kTextMargin;
@@ -578,10 +415,10 @@ void TMemo::selectLineBytes(std::size_t line, std::size_t firstByte, std::size_t
 
 bool TMemo::isSelectionOnScreen() const {
   if (!hasSelection()) return false;
-  const Position start = std::min(anchor_, caret_);
-  const MemoLineLayout::Point point = layoutOf(start.line).pointOf(start.byte);
+  const Position start = selection_.from();
+  const MemoLineLayout::Point point = rows_.layoutOf(start.line).pointOf(start.byte);
   if (!rowInView(Row{start.line, point.row})) return false;
-  if (wordWrap_) return true;
+  if (wordWrap()) return true;
   const qreal x = point.x + kTextMargin - left_;
   return x >= 0 && x < viewportWidth();
 }
@@ -600,92 +437,32 @@ void TMemo::restartBlink() {
 // Input --------------------------------------------------------------------
 
 bool TMemo::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    // Keys the view answers itself are not the window's shortcuts.
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool own = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
-    const bool moving =
-        (key->modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier)) ==
-            Qt::NoModifier &&
-        ((key->key() >= Qt::Key_Home && key->key() <= Qt::Key_PageDown));
-    if (own || moving) {
-      event->accept();
-      return true;
-    }
+  // Keys the view answers itself are not the window's shortcuts.
+  if (event->type() == QEvent::ShortcutOverride &&
+      takesBeforeShortcuts(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
   }
   return QAbstractScrollArea::event(event);
-}
-
-void TMemo::moveVertically(int rows, bool keepAnchor, bool scrollToo) {
-  const MemoLineLayout::Point point = layoutOf(caret_.line).pointOf(caret_.byte);
-  if (desiredX_ < 0) desiredX_ = point.x;
-  Row row{caret_.line, point.row};
-  int moved = 0;
-  for (; moved < rows && nextRow(row); ++moved) {
-  }
-  for (; moved > rows && previousRow(row); --moved) {
-  }
-  if (scrollToo) scrollRows(moved);
-  const Position to{row.line, layoutOf(row.line).positionAt(row.row, desiredX_)};
-  moveCaret(to, keepAnchor, true);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     copy();
-    return;
-  }
-  if (event->matches(QKeySequence::SelectAll)) {
+  } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
-    return;
+  } else if (const std::optional<KeyMove> move = keyMoveOf(event->key(), event->modifiers())) {
+    makeMove(*move);
+  } else {
+    event->ignore();
   }
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  const bool control = event->modifiers() & Qt::ControlModifier;
-  const MemoLineLayout::Point point = layoutOf(caret_.line).pointOf(caret_.byte);
-  switch (event->key()) {
-    case Qt::Key_Left:
-      if (control) {
-        moveCaret(previousWord(caret_), shift);
-      } else if (hasSelection() && !shift) {
-        moveCaret(std::min(anchor_, caret_), false);
-      } else {
-        moveCaret(previousPosition(caret_), shift);
-      }
-      return;
-    case Qt::Key_Right:
-      if (control) {
-        moveCaret(nextWord(caret_), shift);
-      } else if (hasSelection() && !shift) {
-        moveCaret(std::max(anchor_, caret_), false);
-      } else {
-        moveCaret(nextPosition(caret_), shift);
-      }
-      return;
-    case Qt::Key_Up:
-      moveVertically(-1, shift, false);
-      return;
-    case Qt::Key_Down:
-      moveVertically(1, shift, false);
-      return;
-    case Qt::Key_PageUp:
-      moveVertically(-wholeRowsInView(), shift, true);
-      return;
-    case Qt::Key_PageDown:
-      moveVertically(wholeRowsInView(), shift, true);
-      return;
-    case Qt::Key_Home:
-      moveCaret(
-          control ? Position{} : Position{caret_.line, layoutOf(caret_.line).rowStart(point.row)},
-          shift);
-      return;
-    case Qt::Key_End:
-      moveCaret(
-          control ? textEnd() : Position{caret_.line, layoutOf(caret_.line).rowEnd(point.row)},
-          shift);
-      return;
-    default:
-      event->ignore();
-  }
+}
+
+void TMemo::makeMove(const KeyMove& move) {
+  const CaretTarget target =
+      caretTarget(move.move, move.extendsSelection, selection_, rows_, wholeRowsInView());
+  if (target.scrollsView) scrollRows(target.rowsMoved);
+  moveCaret(target.to, move.extendsSelection, target.keptX);
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event) {
@@ -719,18 +496,9 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event) {
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Position at = positionAt(event->position().toPoint());
-  const LineDecoding& decoding = layoutOf(at.line).decoding();
-  const std::string_view bytes = decoding.bytes();
-  std::size_t first = at.byte;
-  std::size_t end = at.byte;
-  if (end < bytes.size() && isWordByte(bytes[end])) {
-    while (first > 0 && isWordByte(bytes[first - 1])) --first;
-    while (end < bytes.size() && isWordByte(bytes[end])) ++end;
-  } else if (end < bytes.size()) {
-    end = decoding.nextBoundary(end);
-  }
-  anchor_ = Position{at.line, decoding.floorBoundary(first)};
-  moveCaret(Position{at.line, decoding.ceilBoundary(end)}, true);
+  const WordSpan word = wordAround(rows_.layoutOf(at.line).decoding(), at.byte);
+  selection_.anchor = Position{at.line, word.first};
+  moveCaret(Position{at.line, word.end}, true);
   copyToSelectionClipboard();
 }
 
@@ -738,8 +506,8 @@ void TMemo::autoScroll() {
   const QRect area = viewport()->rect();
   if (lastMousePoint_.y() < area.top()) scrollRows(-1);
   if (lastMousePoint_.y() > area.bottom()) scrollRows(1);
-  if (!wordWrap_ && lastMousePoint_.x() < area.left()) setLeft(left_ - kHorizontalStep);
-  if (!wordWrap_ && lastMousePoint_.x() > area.right()) setLeft(left_ + kHorizontalStep);
+  if (!wordWrap() && lastMousePoint_.x() < area.left()) setLeft(left_ - kHorizontalStep);
+  if (!wordWrap() && lastMousePoint_.x() > area.right()) setLeft(left_ + kHorizontalStep);
   const QPoint inside(std::clamp(lastMousePoint_.x(), area.left(), area.right()),
                       std::clamp(lastMousePoint_.y(), area.top(), area.bottom()));
   moveCaret(positionAt(inside), true);
@@ -753,7 +521,7 @@ void TMemo::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ -= notches * kWheelNotch;
     scrollRows(-notches * QApplication::wheelScrollLines());
   }
-  if (delta.x() != 0 && !wordWrap_) {
+  if (delta.x() != 0 && !wordWrap()) {
     setLeft(left_ -
             qreal(delta.x()) / kWheelNotch * QApplication::wheelScrollLines() * kHorizontalStep);
   }
@@ -801,9 +569,9 @@ void TMemo::timerEvent(QTimerEvent* event) {
 void TMemo::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   highestTop_.reset();
-  if (wordWrap_ && look_.wrapWidth != wrapWidth()) {
-    look_.wrapWidth = wrapWidth();
+  if (wordWrap() && rows_.wrapWidth() != wrapWidth()) {
     forgetLayouts();
+    rows_.setWrapWidth(wrapWidth());
     top_.row = 0;
   }
   updateScrollBars();

@@ -3,8 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QString>
-#include <algorithm>
-#include <compare>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -14,12 +12,12 @@
 #include <vector>
 
 #include "toolkit/widgets/text_view/line_decoding.h"
-#include "toolkit/widgets/text_view/memo_line_layout.h"
-#include "toolkit/widgets/text_view/memo_lines.h"
+#include "toolkit/widgets/text_view/memo_rows.h"
+#include "toolkit/widgets/text_view/memo_selection.h"
 
 namespace toolkit {
 
-class CharacterWidths;
+struct KeyMove;
 
 // A read-only multi-line text view. With word wrap (the default) it wraps
 // long lines at its width and shows no scroll bars; without, it never wraps
@@ -32,6 +30,11 @@ class CharacterWidths;
 // a line makes it slow: each line is shown through displayText(). A wrapped
 // line longer than WrappedLine::kWrappedLineLimit bytes shows that much and a
 // mark that it goes on; a line that does not wrap is shown whole.
+//
+// The widget ties together the rows its text is laid out in (MemoRows), the
+// caret and selection (MemoSelection), the keys' moves (keyMoveOf,
+// caretTarget) and the painting (paintRows); it keeps the scrolling, the
+// mouse and the caret's blink itself.
 class TMemo : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -40,7 +43,7 @@ class TMemo : public QAbstractScrollArea {
   ~TMemo() override;
 
   void setWordWrap(bool wrap);
-  bool wordWrap() const { return wordWrap_; }
+  bool wordWrap() const { return rows_.wraps(); }
   bool isReadOnly() const { return true; }
 
   // Shows the bytes; CR LF, lone CR and lone LF each break a line. Replaces
@@ -52,7 +55,7 @@ class TMemo : public QAbstractScrollArea {
   void setText(std::shared_ptr<const std::string> bytes);
   void setText(const char* bytes) { setText(std::string_view(bytes)); }
   void clear();
-  bool isEmpty() const { return lines_.empty(); }
+  bool isEmpty() const { return rows_.lines().empty(); }
 
   // How many pixels of text fit on one line when wrapping: the width inside
   // the frame less the text's margins. A line wraps when its advance in
@@ -62,17 +65,13 @@ class TMemo : public QAbstractScrollArea {
 
   // The number of lines as setText() splits them (an empty text is one
   // empty line).
-  std::size_t lineCount() const { return lines_.count(); }
+  std::size_t lineCount() const { return rows_.lines().count(); }
   // The whole text as shown, lines joined by "\n".
   QString toPlainText() const;
 
   // A place in the text: a line and a byte offset in it that starts a
   // character (or is the line's end).
-  struct Position {
-    std::size_t line = 0;
-    std::size_t byte = 0;
-    auto operator<=>(const Position&) const = default;
-  };
+  using Position = MemoPosition;
   // Selects the bytes [firstByte, endByte) of the text's own line `line`
   // (0-based, lines as setText splits them; offsets within that line's bytes,
   // snapped outward to whole decoded characters) and scrolls so the
@@ -85,7 +84,7 @@ class TMemo : public QAbstractScrollArea {
   // Whether the selection's start is inside the visible area.
   bool isSelectionOnScreen() const;
   // Where the selection (or, without one, the caret) begins.
-  Position selectionStart() const { return std::min(anchor_, caret_); }
+  Position selectionStart() const { return selection_.from(); }
   void selectAll();
   // Puts the selected text on the clipboard.
   void copy();
@@ -103,8 +102,8 @@ class TMemo : public QAbstractScrollArea {
   std::vector<ShownRow> shownRows();
   // What the view has decoded, laid out and painted since the text was set
   // (or the count was reset).
-  const MemoWork& work() const { return work_; }
-  void resetWork() { work_ = MemoWork{}; }
+  const MemoWork& work() const { return rows_.work(); }
+  void resetWork() { rows_.resetWork(); }
 
  signals:
   // The text was replaced or cleared.
@@ -128,24 +127,15 @@ class TMemo : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
-  // A row of the view: a line and a row of it.
-  struct Row {
-    std::size_t line = 0;
-    int row = 0;
-    auto operator<=>(const Row&) const = default;
-  };
+  using Row = MemoRow;
 
   void showLines(std::shared_ptr<const std::string> bytes);
   // Takes the font and colours, which every layout is made with.
   void updateLook();
+  // Forgets the layouts and what was learnt from them.
   void forgetLayouts();
-  MemoLineLayout& layoutOf(std::size_t line) const;
   // Keeps the layouts of the lines in view (and a few around them) only.
   void trimLayouts();
-  qreal rowHeight(Row row) const;
-  bool nextRow(Row& row) const;
-  bool previousRow(Row& row) const;
-  Row lastRow() const;
   // The y of the top row: the text's margin above the text's first row only.
   qreal topY() const;
   // The rows that fit the view's height inside the text's margins: the
@@ -167,6 +157,9 @@ class TMemo : public QAbstractScrollArea {
   qreal maximumLeft() const;
   // Takes a line's width (as far as it is known) into the horizontal range.
   void noteWidth(std::size_t line);
+  // Measures the lines just painted whole when the view nears the end of
+  // the horizontal range, so that their ends can be reached.
+  void notePaintedWidths(const std::vector<std::size_t>& painted);
   // Scrolls as little as needed for the row and the x to be in view.
   void bringIntoView(Row row, qreal x);
   // Whether a row is wholly inside the view's height.
@@ -174,31 +167,17 @@ class TMemo : public QAbstractScrollArea {
 
   // Selection and caret.
   Position positionAt(QPoint point) const;
-  // Moves the caret (and the selection's anchor too unless kept) and brings
-  // it into view.
-  void moveCaret(Position to, bool keepAnchor, bool keepDesiredX = false);
-  // Moves the caret by rows, keeping its x; with the view too for paging.
-  void moveVertically(int rows, bool keepAnchor, bool scrollToo);
-  Position lineEnd(std::size_t line) const;
-  Position textEnd() const;
-  Position nextPosition(Position from) const;
-  Position previousPosition(Position from) const;
-  Position nextWord(Position from) const;
-  Position previousWord(Position from) const;
-  bool hasSelection() const { return anchor_ != caret_; }
-  LineSelection selectionIn(std::size_t line) const;
-  QString textBetween(Position from, Position to) const;
+  // Moves the caret (and the selection's anchor too unless kept), keeps
+  // `keptX` for moves by rows, and brings the caret into view.
+  void moveCaret(Position to, bool keepAnchor, qreal keptX = -1);
+  void makeMove(const KeyMove& move);
+  bool hasSelection() const { return !selection_.empty(); }
   void restartBlink();
   void copyToSelectionClipboard();
   void autoScroll();
 
-  MemoLines lines_;
-  mutable MemoWork work_;
-  MemoLook look_;
+  MemoRows rows_;
   qreal rowHeight_ = 1;  // a row of the view's font
-  std::unique_ptr<CharacterWidths> widths_;
-  mutable std::unordered_map<std::size_t, std::unique_ptr<MemoLineLayout>> layouts_;
-  bool wordWrap_ = true;
 
   Row top_;
   mutable std::optional<Row> highestTop_;
@@ -212,9 +191,7 @@ class TMemo : public QAbstractScrollArea {
   std::unordered_map<std::size_t, qreal> widthsInPieces_;
   bool settingScrollBars_ = false;
 
-  Position anchor_;
-  Position caret_;
-  qreal desiredX_ = -1;  // where Up and Down keep the caret
+  MemoSelection selection_;
   bool caretOn_ = false;
   QBasicTimer blinkTimer_;
   bool selecting_ = false;  // a mouse button is down

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <string>
 
+#include "testing/widgets/offscreen_fonts.h"
 #include "toolkit/widgets/program_font.h"
 #include "toolkit/widgets/text_view/wrapped_line.h"
 
@@ -169,6 +170,8 @@ TEST(TMemo, ScrollingShowsTheLinesItScrolledTo) {
 }
 
 TEST(TMemo, WrappedRowsFollowOneAnotherThroughEachLine) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   std::string text;
   std::vector<std::size_t> lengths;
   for (int i = 0; i < 40; ++i) {
@@ -237,6 +240,8 @@ TEST(TMemo, KeyboardSelectionAndCopyGiveTheFileText) {
 }
 
 TEST(TMemo, DraggingTheMouseSelectsWhatItPassesOver) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   for (const bool wrap : {true, false}) {
     SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
     View view(wrap);
@@ -361,6 +366,8 @@ TEST(TMemo, KeysItDoesNotUseGoToTheWindow) {
 }
 
 TEST(TMemo, TheCaretShowsWhereTheTextStartsOnlyWhileTheViewHasTheFocus) {
+  if (offscreenHasNoFonts())
+    GTEST_SKIP() << "no fonts: Qt's offscreen platform found none under wine";
   View view(true);
   view.memo.setText(kMixedText);
   const QImage unfocused = view.memo.grab().toImage();
