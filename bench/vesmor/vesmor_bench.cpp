@@ -473,8 +473,7 @@ long clickFor(double seconds, const std::filesystem::path& folder, CheckedFrees&
 // With clicksAs, the clicks run in a process of that user while the writers
 // (this user, whose files they write) keep their files open: a shared folder
 // with a colleague's files.
-int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes,
-           long clicksAs) {
+int attack(double seconds, const std::filesystem::path& folder, bool restoreTimes, long clicksAs) {
   CheckedFrees calls;
   calls.folder = folder;
   std::filesystem::create_directories(folder);

@@ -18,14 +18,14 @@ class FolderCalls {
   // Gives the file named `from` the name `to`, but never replaces a file that
   // has the name `to` (EEXIST then).
   [[nodiscard]] virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
-                              const std::string& to);
+                                            const std::string& to);
 
   // Removes the name; the file's blocks are freed when nothing else holds it.
   [[nodiscard]] virtual int remove(const toolkit::Folder& folder, const std::string& name);
 
   // See toolkit::platform::openForDeletion and deleteWhenClosed.
   [[nodiscard]] virtual int openForDeletion(const toolkit::Folder& folder, const std::string& name,
-                              int& descriptor);
+                                            int& descriptor);
   [[nodiscard]] virtual int deleteWhenClosed(int descriptor);
 };
 
