@@ -2,7 +2,8 @@
 # Its window library <program>_window (lower case) embeds the icons from
 # resources/ under the prefix /<program>; the executable is built from
 # main.cpp on that library, with the Windows resource file there. Installs
-# the executable, the desktop entry and both icons.
+# the executable with its manual page, desktop entry, AppStream metainfo and
+# icons in the sizes desktops look for (see scripts/make-icon-sizes).
 function(add_program program)
   string(TOLOWER "${program}" name)
   qt_add_resources(${name}_window ${name}_icons
@@ -20,10 +21,19 @@ function(add_program program)
   endif()
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES resources/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES resources/${name}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES resources/${name}-256.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
-          RENAME ${name}.png)
-  install(FILES resources/${name}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+  # A metainfo file is named after the component's id, which its <id> holds.
+  install(FILES resources/${name}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          RENAME localhost.vesmor_quillet.${name}.metainfo.xml)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(icon resources/${name}-${size}.png)
+    if(size EQUAL 32)
+      set(icon resources/${name}.png)
+    endif()
+    install(FILES ${icon}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${name}.png)
+  endforeach()
 endfunction()
