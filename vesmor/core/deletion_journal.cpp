@@ -149,6 +149,8 @@ void DeletionJournal::beginSession() {
   // The lock's folder is made again with it, should it go.
   if (const int error = lock_.hold(); error != 0) throwCannotWrite(error);
   if (sessionBegun_) return;
+  const std::lock_guard lock(mutex_);
+  if (sessionBegun_) return;
   const std::string line =
       journalLine({timeNow(offsetFromUtc_), kSession, session_, {}, {}, {}, {}, {}, {}});
   if (const int error = file_.append(line); error != 0) throwCannotWrite(error);
@@ -171,7 +173,6 @@ void DeletionJournal::record(const Event& event, bool mustSucceed) {
       journalLine({timeNow(offsetFromUtc_), event.what, session_, folderIdentity(event.folder),
                    toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
                    event.kept, event.file});
-  const std::lock_guard lock(mutex_);
   if (mustSucceed) beginSession();
   const int error = file_.append(line);
   if (error != 0 && mustSucceed) throwCannotWrite(error);
@@ -181,28 +182,47 @@ void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::str
                                    const std::string& name, const std::string& kept,
                                    const toolkit::FileStatus& file) {
   record({kSetAside, folder, privateName, name, kept, identityText(file)}, true);
-  const std::lock_guard lock(mutex_);
   ++ownOpen_;
 }
 
 void DeletionJournal::deleted(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& name, const std::string& kept) {
   record({kDeleted, folder, privateName, name, kept, {}}, false);
-  const std::lock_guard lock(mutex_);
-  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
+  if (isOwn(privateName)) closedOwn();
+}
+
+void DeletionJournal::deleted(const toolkit::Folder& folder, const std::vector<Freed>& files) {
+  if (files.empty()) return;
+  const std::string time = timeNow(offsetFromUtc_);
+  const std::string folderId = folderIdentity(folder);
+  const std::string folderPath = toolkit::platform::bytesOf(folder.path());
+  std::string lines;
+  for (const Freed& file : files) {
+    lines += journalLine({time,
+                          kDeleted,
+                          session_,
+                          folderId,
+                          folderPath,
+                          file.privateName,
+                          file.name,
+                          file.kept,
+                          {}});
+  }
+  (void)file_.append(lines);
+  for (const Freed& file : files) {
+    if (isOwn(file.privateName)) closedOwn();
+  }
 }
 
 void DeletionJournal::putBack(const toolkit::Folder& folder, const std::string& privateName,
                               const std::string& nameNow) {
   record({kPutBack, folder, privateName, nameNow, {}, {}}, false);
-  const std::lock_guard lock(mutex_);
-  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
+  if (isOwn(privateName)) closedOwn();
 }
 
 void DeletionJournal::notSetAside(const toolkit::Folder& folder, const std::string& privateName) {
   record({kNotSetAside, folder, privateName, {}, {}, {}}, false);
-  const std::lock_guard lock(mutex_);
-  if (isOwn(privateName) && ownOpen_ > 0) --ownOpen_;
+  if (isOwn(privateName)) closedOwn();
 }
 
 void DeletionJournal::deleting(const toolkit::Folder& folder, const std::string& name,
@@ -216,13 +236,15 @@ void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::st
 }
 
 void DeletionJournal::flush() {
-  const std::lock_guard lock(mutex_);
   if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
 }
 
-void DeletionJournal::flushQuietly() noexcept {
-  const std::lock_guard lock(mutex_);
-  (void)file_.sync();
+void DeletionJournal::flushQuietly() noexcept { (void)file_.sync(); }
+
+void DeletionJournal::closedOwn() {
+  for (std::int64_t open = ownOpen_; open > 0;) {
+    if (ownOpen_.compare_exchange_weak(open, open - 1)) return;
+  }
 }
 
 DeletionJournal::EndedSessions DeletionJournal::endedSessions() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -57,6 +58,13 @@ class DeletionJournal {
   // be written is left out.
   void deleted(const toolkit::Folder& folder, const std::string& privateName,
                const std::string& name, const std::string& kept);
+  // The same for several files of one folder, in one write.
+  struct Freed {
+    std::string privateName;
+    std::string name;
+    std::string kept;
+  };
+  void deleted(const toolkit::Folder& folder, const std::vector<Freed>& files);
   void putBack(const toolkit::Folder& folder, const std::string& privateName,
                const std::string& nameNow);
   void notSetAside(const toolkit::Folder& folder, const std::string& privateName);
@@ -114,17 +122,18 @@ class DeletionJournal {
   [[noreturn]] void throwCannotWrite(int errorNumber) const;
   std::filesystem::path lockFile(const std::string& session) const;
   bool isOwn(const std::string& privateName) const;
+  void closedOwn();
 
   const std::filesystem::path folder_;
   const std::string session_;
   const int offsetFromUtc_;
 
-  std::mutex mutex_;  // for everything below
   JournalFile file_;
   SessionLock lock_;
-  bool sessionBegun_ = false;
+  std::mutex mutex_;  // for the session's first line and the sessions seen
+  std::atomic<bool> sessionBegun_{false};
   // Files of this session set aside and neither deleted nor back under a name.
-  std::int64_t ownOpen_ = 0;
+  std::atomic<std::int64_t> ownOpen_{0};
   // Sessions seen to have ended stay so: their names are never used again.
   std::set<std::string> seenEnded_;
 };

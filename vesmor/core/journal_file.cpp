@@ -1,5 +1,7 @@
 #include "vesmor/core/journal_file.h"
 
+#include <chrono>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -7,6 +9,12 @@ namespace fs = std::filesystem;
 
 namespace vesmor {
 namespace {
+
+std::int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 fs::path olderFile(const fs::path& file, int age) {
   fs::path older = file;
@@ -51,6 +59,7 @@ int JournalFile::open() {
     return error;
   }
   descriptor_ = descriptor;
+  lookedAtNs_ = steadyNowNs();
   if (!toolkit::platform::statusOfDescriptor(descriptor_, opened_)) opened_ = {};
   if (opened_.size == 0) {
     if (const int error = toolkit::platform::writeAll(descriptor_, header_); error != 0) {
@@ -61,6 +70,18 @@ int JournalFile::open() {
     lineMayBeCut_ = true;
   }
   return 0;
+}
+
+// Whether the name led to the file held open, at a size below the bound, at a
+// look taken now or a moment ago: a look at every line would cost a deletion
+// as much as its line.
+bool JournalFile::namedLately() {
+  const std::int64_t now = steadyNowNs();
+  if (now - lookedAtNs_.load(std::memory_order_relaxed) < kLookEveryNs) return true;
+  std::uint64_t size = 0;
+  if (!stillNamed(size) || size >= kRotateAt) return false;
+  lookedAtNs_.store(now, std::memory_order_relaxed);
+  return true;
 }
 
 bool JournalFile::stillNamed(std::uint64_t& size) const {
@@ -97,6 +118,16 @@ void JournalFile::rotate() {
 }
 
 int JournalFile::append(std::string_view line) {
+  {
+    // The usual way: the file is open, named, of room, and ends with a line.
+    std::shared_lock lock(mutex_);
+    if (descriptor_ >= 0 && !lineMayBeCut_ && namedLately()) {
+      const int error = toolkit::platform::writeAll(descriptor_, line);
+      if (error != 0) lineMayBeCut_ = true;
+      return error;
+    }
+  }
+  const std::unique_lock lock(mutex_);
   std::uint64_t size = 0;
   if (descriptor_ < 0 || !stillNamed(size)) {
     if (const int error = open(); error != 0) return error;
@@ -120,6 +151,9 @@ int JournalFile::append(std::string_view line) {
   return error;
 }
 
-int JournalFile::sync() { return descriptor_ < 0 ? 0 : toolkit::platform::syncToDisk(descriptor_); }
+int JournalFile::sync() {
+  const std::shared_lock lock(mutex_);
+  return descriptor_ < 0 ? 0 : toolkit::platform::syncToDisk(descriptor_);
+}
 
 }  // namespace vesmor

@@ -1,12 +1,20 @@
 #include "vesmor/core/session_lock.h"
 
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace vesmor {
 namespace {
+
+std::int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Some file systems cannot sync a folder, and say so; what they keep is
 // their own affair.
@@ -16,6 +24,11 @@ bool syncedOrCannot(int error) { return error == 0 || error == EINVAL || error =
 
 SessionLock::~SessionLock() { release(false); }
 
+void SessionLock::release(bool remove) {
+  const std::unique_lock lock(mutex_);
+  releaseHeld(remove);
+}
+
 bool SessionLock::stillNamed() const {
   toolkit::FileStatus named;
   return toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_),
@@ -24,6 +37,16 @@ bool SessionLock::stillNamed() const {
 }
 
 int SessionLock::hold() {
+  {
+    const std::shared_lock lock(mutex_);
+    const std::int64_t now = steadyNowNs();
+    if (descriptor_ >= 0 && onDisk_ && now - lookedAtNs_ < kLookEveryNs) return 0;
+    if (descriptor_ >= 0 && onDisk_ && stillNamed()) {
+      lookedAtNs_ = now;
+      return 0;
+    }
+  }
+  const std::unique_lock lock(mutex_);
   if (descriptor_ < 0 || !stillNamed()) {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
@@ -56,7 +79,7 @@ int SessionLock::hold() {
   return 0;
 }
 
-void SessionLock::release(bool remove) {
+void SessionLock::releaseHeld(bool remove) {
   if (descriptor_ < 0) return;
   if (remove && stillNamed()) {
     std::error_code ignored;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <shared_mutex>
 
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
@@ -13,7 +17,7 @@ namespace vesmor {
 // Files set aside under the session's name (see set_aside.h) are this
 // user's to put back once nobody holds the lock, and the file's name alone
 // says so: it is on the disk before the first file is set aside, and stays
-// there while any file of the session may still be hidden. Not thread-safe.
+// there while any file of the session may still be hidden. Thread-safe.
 class SessionLock {
  public:
   explicit SessionLock(std::filesystem::path file) : file_(std::move(file)) {}
@@ -23,6 +27,10 @@ class SessionLock {
   SessionLock& operator=(const SessionLock&) = delete;
 
   const std::filesystem::path& file() const { return file_; }
+
+  // How long a look that the file is still there serves: a look before
+  // every file set aside would cost as much as setting it aside.
+  static constexpr std::chrono::milliseconds kLookServes{20};
 
   // Makes sure the lock file is there, held, and on the disk, making it
   // again when it has gone (its folder removed, say) since: 0, or the error
@@ -35,11 +43,16 @@ class SessionLock {
 
  private:
   bool stillNamed() const;
+  void releaseHeld(bool remove);
 
   const std::filesystem::path file_;
+  std::shared_mutex mutex_;  // shared while it is only looked at
   int descriptor_ = -1;
   toolkit::FileStatus held_;
   bool onDisk_ = false;
+  static constexpr std::int64_t kLookEveryNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(kLookServes).count();
+  std::atomic<std::int64_t> lookedAtNs_{0};
 };
 
 }  // namespace vesmor

@@ -294,6 +294,9 @@ TEST(LeftoverRestore, AWorkingVesmorsFileStaysItsOwnWhenItsLockFileIsRemoved) {
   char signal = 0;
   ASSERT_EQ(::read(paused[0], &signal, 1), 1);
   fs::remove_all(state.path() / "sessions");
+  // The working Vesmor looks for its lock file again before its next file
+  // leaves, once its last look is that old.
+  std::this_thread::sleep_for(vesmor::SessionLock::kLookServes + std::chrono::milliseconds(5));
   vesmor::DeletionJournal other(state.path());
 
   EXPECT_EQ(listedAfterRestoring(other, folder.path()), (Names{"a.txt", "c.txt"}));
@@ -388,8 +391,8 @@ TEST(JournalReading, FindsEveryWholeRecordAmongPiecesOfOthers) {
 }
 
 // A journal moved away (rotated, renamed) or removed while Vesmor runs, or
-// one another process cut: the next line stands whole in the file the
-// journal's name leads to.
+// one another process cut: the next line after a look at the name stands
+// whole in the file the journal's name leads to.
 TEST(JournalFile, EachLineGoesWholeToTheFileTheNameLeadsTo) {
   struct Case {
     const char* title;
@@ -414,6 +417,7 @@ TEST(JournalFile, EachLineGoesWholeToTheFileTheNameLeadsTo) {
     vesmor::JournalFile journal(file, vesmor::DeletionJournal::kHeader);
     ASSERT_EQ(journal.append(record("set aside", "a.txt")), 0);
     c.meanwhile(file);
+    std::this_thread::sleep_for(vesmor::JournalFile::kLookServes + std::chrono::milliseconds(5));
     ASSERT_EQ(journal.append(record("deleted", "a.txt")), 0);
 
     EXPECT_EQ(recordsOf(file), c.records);
