@@ -19,7 +19,9 @@ class PassRecorder : public FileListInMemory {
 
   void fileDeleted(const std::string& name) override;
   void setReferenceCaption(const std::string& caption) override;
-  void showReferenceFile(const std::string& name) override { memo1_ = name; }
+  void showReferenceFile(const std::string& name, const std::string& /*holdingItsText*/) override {
+    memo1_ = name;
+  }
   void clearReferenceView() override { memo1_.clear(); }
   void clearComparedView() override { ++memo2Clears_; }
   void setProgress(int progress) override;

@@ -22,7 +22,8 @@ struct FileStatus {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::int64_t changedNs = 0;
-  std::uint32_t mode = 0;  // type and permission bits (on Windows: the attributes)
+  std::uint32_t mode = 0;   // type and permission bits (on Windows: the attributes)
+  std::uint32_t owner = 0;  // the owning user (0 on Windows)
 
   bool operator==(const FileStatus&) const = default;
   bool sameFileAs(const FileStatus& other) const {
@@ -133,11 +134,24 @@ struct FolderEntry {
                                   const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
 [[nodiscard]] int removeFile(const Folder& folder, const std::string& name);
-// What renaming the file of that name within its folder would fail with, as
-// far as it can be told without renaming it (the folder may not be written,
-// or is sticky and neither it nor the file is the user's): 0 when nothing
-// tells it would fail. Always 0 on Windows, whose deletions rename nothing.
-[[nodiscard]] int renameRefusal(const Folder& folder, const std::string& name);
+// What renaming files within the folder would fail with, as far as it can
+// be told without renaming one: the folder's own refusal (it may not be
+// written), and whether it refuses files of other users (a sticky folder
+// that is not the user's). Never a refusal on Windows, whose deletions
+// rename nothing.
+struct RenameRefusal {
+  int folderError = 0;
+  bool othersFilesRefused = false;
+  // The error renaming a file of that status would fail with: 0 when none
+  // is foreseen.
+  int of(const FileStatus& file) const;
+};
+RenameRefusal renameRefusal(const Folder& folder);
+// Lets writers in again after keepWritersOut(): the lease goes.
+void letWritersIn(int descriptor);
+// The most files the process may hold open at once, raised to what the
+// system allows first; 0 where files are not to be held open for later.
+std::size_t openFilesAllowed();
 // What the symbolic link of that name points to, as written in the link;
 // nothing when it is no link or cannot be read.
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name);
@@ -262,6 +276,9 @@ std::int64_t fileClockNowNs();
 // --- processes ---
 
 long processId();
+// The processors this process may run on (a process confined to some of the
+// machine's, by taskset or a container, counts only those); at least 1.
+unsigned processorsToRunOn();
 // Whether a process of that number runs now (ours included).
 bool processRuns(long process);
 

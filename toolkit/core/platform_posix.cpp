@@ -2,14 +2,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "toolkit/core/device_label_name.h"
 #include "toolkit/core/display_text.h"
@@ -188,22 +192,50 @@ int removeFile(const Folder& folder, const std::string& name) {
   return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
 }
 
-int renameRefusal(const Folder& folder, const std::string& name) {
-  if (::faccessat(folder.descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
-  struct stat inFolder {
-  }, file{};
-  if (::fstat(folder.descriptor(), &inFolder) != 0 ||
-      ::fstatat(folder.descriptor(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno;
+RenameRefusal renameRefusal(const Folder& folder) {
+  RenameRefusal refusal;
+  if (::faccessat(folder.descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    refusal.folderError = errno;
+    return refusal;
   }
   // In a sticky folder (/tmp, a shared folder) only the owner of the file or
   // of the folder may rename it.
+  struct stat inFolder {};
   const uid_t user = ::geteuid();
-  if ((inFolder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user &&
-      inFolder.st_uid != user) {
-    return EPERM;
-  }
-  return 0;
+  refusal.othersFilesRefused = ::fstat(folder.descriptor(), &inFolder) == 0 &&
+                               (inFolder.st_mode & S_ISVTX) != 0 && user != 0 &&
+                               inFolder.st_uid != user;
+  return refusal;
+}
+
+int RenameRefusal::of(const FileStatus& file) const {
+  if (folderError != 0) return folderError;
+  return othersFilesRefused && file.owner != ::geteuid() ? EPERM : 0;
+}
+
+void letWritersIn(int descriptor) { ::fcntl(descriptor, F_SETLEASE, F_UNLCK); }
+
+std::size_t openFilesAllowed() {
+  static const std::size_t allowed = [] {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::size_t{0};
+    if (limit.rlim_cur < limit.rlim_max) {
+      struct rlimit raised = limit;
+      raised.rlim_cur = limit.rlim_max;
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    // The table of open files grows once now, to what may be held: grown
+    // step by step while other threads run, each step waits for them all.
+    const std::size_t most = static_cast<std::size_t>(limit.rlim_cur);
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (spare >= 0) {
+      const int top = static_cast<int>(std::min<std::size_t>(most, std::size_t{1} << 17) - 1);
+      if (top > spare && ::dup2(spare, top) == top) ::close(top);
+      ::close(spare);
+    }
+    return most;
+  }();
+  return allowed;
 }
 
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
@@ -234,6 +266,7 @@ FileStatus statusOfStat(const struct stat& info) {
   status.modifiedNs = nanoseconds(info.st_mtim);
   status.changedNs = nanoseconds(info.st_ctim);
   status.mode = static_cast<std::uint32_t>(info.st_mode);
+  status.owner = static_cast<std::uint32_t>(info.st_uid);
   return status;
 }
 
@@ -613,17 +646,17 @@ void closeDescriptor(int descriptor) { ::close(descriptor); }
 // be sent SIGIO, which ends a process that does not expect it, so the lease
 // names no owner to send it to.
 int keepWritersOut(int descriptor) {
-  // Taking the lease names this process its owner for a moment, before
-  // F_SETOWN clears it: a break in that moment must not end the process.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] {
+  // Taking the lease names this process its owner: a break must not end it.
+  // Where SIGIO was ours to ignore, it is; else F_SETOWN clears the owner
+  // again at once.
+  static const bool ignored = [] {
     struct sigaction now {};
-    if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
-      ::signal(SIGIO, SIG_IGN);
-    }
-  });
+    if (::sigaction(SIGIO, nullptr, &now) != 0) return false;
+    if (now.sa_handler == SIG_IGN) return true;
+    return now.sa_handler == SIG_DFL && ::signal(SIGIO, SIG_IGN) != SIG_ERR;
+  }();
   if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno;
-  ::fcntl(descriptor, F_SETOWN, 0);
+  if (!ignored) ::fcntl(descriptor, F_SETOWN, 0);
   return 0;
 }
 
@@ -676,6 +709,15 @@ int openForDeletion(const Folder& /*folder*/, const std::string& /*name*/, int& 
 }
 
 int deleteWhenClosed(int /*descriptor*/) { return ENOSYS; }
+
+unsigned processorsToRunOn() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return std::max(1, CPU_COUNT(&allowed));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 long processId() {
   static const long process = static_cast<long>(::getpid());

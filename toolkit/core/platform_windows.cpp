@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
@@ -400,7 +401,14 @@ std::optional<std::string> linkTarget(const Folder& folder, const std::string& n
   return utf8Of(*target);
 }
 
-int renameRefusal(const Folder& /*folder*/, const std::string& /*name*/) { return 0; }
+RenameRefusal renameRefusal(const Folder& /*folder*/) { return {}; }
+
+int RenameRefusal::of(const FileStatus& /*file*/) const { return 0; }
+
+void letWritersIn(int /*descriptor*/) {}
+
+// An open file lets nobody else write it: none is held open for later.
+std::size_t openFilesAllowed() { return 0; }
 
 bool isReadOnly(const Folder& /*folder*/, const std::string& /*name*/, const FileStatus& status) {
   return (status.mode & FILE_ATTRIBUTE_READONLY) != 0;
@@ -637,6 +645,14 @@ int deleteWhenClosed(int descriptor) {
                                     sizeof disposition)
              ? 0
              : lastError();
+}
+
+unsigned processorsToRunOn() {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(__builtin_popcountll(process));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 long processId() {

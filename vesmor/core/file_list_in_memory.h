@@ -24,7 +24,8 @@ class FileListInMemory : public PassOperations {
   std::string fileName(int position) const override;
   void fileDeleted(const std::string& name) override;
   void setReferenceCaption(const std::string& /*caption*/) override {}
-  void showReferenceFile(const std::string& /*name*/) override {}
+  void showReferenceFile(const std::string& /*name*/,
+                         const std::string& /*holdingItsText*/) override {}
   void clearReferenceView() override {}
   void clearComparedView() override {}
   void setProgress(int /*progress*/) override {}

@@ -13,6 +13,10 @@ int FolderCalls::remove(const toolkit::Folder& folder, const std::string& name) 
   return toolkit::platform::removeFile(folder, name);
 }
 
+int FolderCalls::keepWritersOut(int descriptor) {
+  return toolkit::platform::keepWritersOut(descriptor);
+}
+
 int FolderCalls::openForDeletion(const toolkit::Folder& folder, const std::string& name,
                                  int& descriptor) {
   return toolkit::platform::openForDeletion(folder, name, descriptor);

@@ -23,6 +23,10 @@ class FolderCalls {
   // Removes the name; the file's blocks are freed when nothing else holds it.
   [[nodiscard]] virtual int remove(const toolkit::Folder& folder, const std::string& name);
 
+  // See toolkit::platform::keepWritersOut: the moment after which no program
+  // can begin to write into the file unseen.
+  [[nodiscard]] virtual int keepWritersOut(int descriptor);
+
   // See toolkit::platform::openForDeletion and deleteWhenClosed.
   [[nodiscard]] virtual int openForDeletion(const toolkit::Folder& folder, const std::string& name,
                                             int& descriptor);

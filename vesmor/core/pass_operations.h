@@ -31,13 +31,18 @@ class PassOperations {
   // The reference view is to hold the reference file's text for the turn now
   // starting. The text is not passed: the window may load the file itself,
   // and may skip loads that follow one another faster than anyone can read.
-  virtual void showReferenceFile(const std::string& name) = 0;
+  // When the reference goes later in the pass (and may be gone by the time
+  // the window loads it), its text is that of `holdingItsText`, which stays.
+  virtual void showReferenceFile(const std::string& name, const std::string& holdingItsText) = 0;
   virtual void clearReferenceView() = 0;
   virtual void clearComparedView() = 0;
 
   // The progress is set (clamped into its bounds) and its maximum read.
   virtual void setProgress(int progress) = 0;
   virtual int progressMax() const = 0;
+
+  // The pass waits for work on other threads: the window may redraw.
+  virtual void stillWorking() {}
 };
 
 }  // namespace vesmor

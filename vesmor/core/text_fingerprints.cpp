@@ -12,18 +12,4 @@ std::uint64_t textFingerprint(std::string_view canonicalText) {
   return qHashBits(canonicalText.data(), canonicalText.size(), kSeed);
 }
 
-TextFingerprints::File& TextFingerprints::file(const std::string& name) {
-  auto [it, added] = files_.try_emplace(name);
-  if (added) it->second.name = &it->first;
-  return it->second;
-}
-
-void TextFingerprints::record(File& file, const FileSignature& signature,
-                              std::uint64_t fingerprint) {
-  file.signature = signature;
-  file.fingerprint = fingerprint;
-  file.fingerprinted = true;
-  file.checkedInPass = pass_;
-}
-
 }  // namespace vesmor

@@ -1,6 +1,7 @@
 #include "vesmor/core/text_loader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -153,6 +154,40 @@ std::string_view TextLoader::reloadKeptText(const toolkit::Folder& folder, const
     if (const auto text = keptText(signature, failure)) return *text;
   }
   return tryLoadText(folder, name, signature, failure, Keep::kOpen);
+}
+
+std::string_view TextLoader::tryLoadStart(const toolkit::Folder& folder, const std::string& name,
+                                          FileSignature& signature, LoadFailure& failure,
+                                          std::size_t rawBytes, bool& whole) {
+  closeKeptFile();
+  whole = true;
+  toolkit::WholeFile file;
+  failure = openFile(folder, name, UINT64_MAX, file, signature);
+  if (failure) return {};
+  if (file.status().size <= rawBytes) {
+    // Short enough to be read whole, as any load reads it.
+    failure = file.read(buffer_, size_);
+  } else if (file.status().size > toolkit::kTextViewCapacity) {
+    failure = {LoadFailure::Kind::kTooLarge};
+  } else {
+    whole = false;
+    char* bytes = buffer_.room(rawBytes + 1, 0);
+    size_ = 0;
+    while (size_ < rawBytes) {
+      const long long got =
+          toolkit::platform::readAt(file.descriptor(), bytes + size_, rawBytes - size_, size_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failure = {LoadFailure::Kind::kReadError};
+        break;
+      }
+      if (got == 0) break;
+      size_ += static_cast<std::size_t>(got);
+    }
+  }
+  if (failure) return {};
+  keep(std::move(file), folder, name, signature);
+  return canonicalText();
 }
 
 std::string_view TextLoader::tryLoadText(const toolkit::Folder& folder, const std::string& name,

@@ -41,6 +41,14 @@ class TextLoader {
   std::string_view loadText(const toolkit::Folder& folder, const std::string& name,
                             FileSignature& signature, Keep keep = Keep::kClose);
 
+  // The canonical form of the file's start: its first `rawBytes` bytes, or the
+  // whole file when it is no longer (`whole` says which), read as
+  // tryLoadText reads and kept open as Keep::kOpen keeps it. A start may end
+  // in a line cut short, so only a part well before its end tells anything.
+  std::string_view tryLoadStart(const toolkit::Folder& folder, const std::string& name,
+                                FileSignature& signature, LoadFailure& failure,
+                                std::size_t rawBytes, bool& whole);
+
   // As loadText, but a file that cannot be loaded sets `failure` instead of
   // throwing, so that it can run on any thread. Loading the file kept open
   // again reads it through that descriptor when its name still leads to the
@@ -79,6 +87,8 @@ class TextLoader {
   // The kept file's text as it is now, read again through its descriptor
   // whatever its name leads to meanwhile; nothing when that read fails.
   std::optional<std::string_view> rereadKeptFile();
+  // The text of the last load or reading, as it was left.
+  std::string_view lastText() const { return {buffer_.data(), size_}; }
 
   // Keeps a file opened otherwise, for rereadKeptFile() to read.
   void keepFile(toolkit::WholeFile file);

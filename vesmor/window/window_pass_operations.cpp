@@ -37,13 +37,16 @@ void WindowPassOperations::setReferenceCaption(const std::string& caption) {
   toolkit::BusyScope::refresh();
 }
 
-void WindowPassOperations::showReferenceFile(const std::string& name) {
+void WindowPassOperations::showReferenceFile(const std::string& name,
+                                             const std::string& holdingItsText) {
   if (referenceWanted_.content != ViewContent::kFile) referenceFallback_ = referenceWanted_.content;
-  referenceWanted_ = {ViewContent::kFile, name};
+  referenceWanted_ = {ViewContent::kFile, name, holdingItsText};
   toolkit::BusyScope::refresh();
 }
 
-void WindowPassOperations::clearReferenceView() { referenceWanted_ = {ViewContent::kCleared, {}}; }
+void WindowPassOperations::clearReferenceView() {
+  referenceWanted_ = {ViewContent::kCleared, {}, {}};
+}
 
 void WindowPassOperations::clearComparedView() {
   // Memo2 stands hidden under Memo1 and the passes compare without it, so it
@@ -57,6 +60,8 @@ void WindowPassOperations::setProgress(int progress) {
 }
 
 int WindowPassOperations::progressMax() const { return gauge_.maxValue(); }
+
+void WindowPassOperations::stillWorking() { toolkit::BusyScope::refresh(); }
 
 void WindowPassOperations::showDeferred() noexcept {
   if (referenceCaptionChanged_) {
@@ -72,7 +77,13 @@ void WindowPassOperations::showReferenceView() noexcept {
   ViewContent content = referenceWanted_.content;
   if (content == ViewContent::kFile) {
     try {
-      referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.file));
+      try {
+        referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.file));
+      } catch (...) {
+        // Deleted ahead of the turns shown: its text stays in the other file.
+        if (referenceWanted_.sameText == referenceWanted_.file) throw;
+        referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.sameText));
+      }
       return;
     } catch (...) {
       // The pass reports the files it cannot load itself; the view only

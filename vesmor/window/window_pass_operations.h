@@ -49,11 +49,12 @@ class WindowPassOperations : public PassOperations {
   std::string fileName(int position) const override;
   void fileDeleted(const std::string& name) override;
   void setReferenceCaption(const std::string& caption) override;
-  void showReferenceFile(const std::string& name) override;
+  void showReferenceFile(const std::string& name, const std::string& holdingItsText) override;
   void clearReferenceView() override;
   void clearComparedView() override;
   void setProgress(int progress) override;
   int progressMax() const override;
+  void stillWorking() override;
 
   // Label3 and Memo1 take the state the passes gave them.
   void showDeferred() noexcept;
@@ -64,6 +65,7 @@ class WindowPassOperations : public PassOperations {
   struct ViewState {
     ViewContent content = ViewContent::kUnchanged;
     std::string file;
+    std::string sameText;  // a file of the same text, when `file` is gone
     bool operator==(const ViewState&) const = default;
   };
 

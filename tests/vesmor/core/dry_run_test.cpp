@@ -75,9 +75,10 @@ TEST(DryRun, PrintsEachFileThatWouldGoAndASummary) {
        "b.txt\t(the same text as a.txt)\n"
        "d.txt\t(the same text as a.txt)\n"
        "2 of 4 listed files would be deleted, 2 would stay; nothing was deleted.\n"},
+      // Each file is named with the one its text stays in: a.txt goes too.
       {"*.*",
-       "b.txt\t(the same text as a.txt)\n"
-       "d.txt\t(the same text as a.txt)\n"
+       "b.txt\t(the same text as e.log)\n"
+       "d.txt\t(the same text as e.log)\n"
        "a.txt\t(the same text as e.log)\n"
        "3 of 5 listed files would be deleted, 2 would stay; nothing was deleted.\n"},
   };

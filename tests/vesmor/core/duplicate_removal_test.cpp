@@ -9,6 +9,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "tests/vesmor/core/button1_click.h"
+#include "tests/vesmor/core/folder_actions.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
@@ -164,7 +165,7 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
     TempFolder folder;
     vesmor::PassRecorder ops(prepare(folder, c.files, c.mask));
     ops.setReferenceCaption("...");
-    ops.showReferenceFile("preview.txt");
+    ops.showReferenceFile("preview.txt", "preview.txt");
     const auto history = ops.progressHistory().size();
 
     const Button1Click click = clickButton1(ops);
@@ -190,71 +191,64 @@ TEST(DuplicateRemoval, EdgeCasesOfButton1) {
   }
 }
 
-namespace {
-
-// Does something to the folder when Label3 shows a given caption, as another
-// program might while the passes run.
-class ActingOnLabel3 : public vesmor::PassRecorder {
- public:
-  ActingOnLabel3(toolkit::FileList list, std::string caption, std::function<void()> action)
-      : PassRecorder(std::move(list)), caption_(std::move(caption)), action_(std::move(action)) {}
-
-  void setReferenceCaption(const std::string& caption) override {
-    PassRecorder::setReferenceCaption(caption);
-    if (caption == caption_) action_();
-  }
-
- private:
-  std::string caption_;
-  std::function<void()> action_;
-};
-
-}  // namespace
-
-// A file that vanishes during a click fails when it is next needed: when it is
-// first loaded, when it is loaded to confirm a deletion, or when the next pass
-// finds it changed. Deletions made before stay; nothing else is deleted.
+// A file that vanishes during a click fails when it is next needed: when its
+// deletion is confirmed, or when it is the file kept (the pass is then planned
+// again from the folder as it is, from its first turn, and stops where the
+// walk reaches it), or in the next pass, which looks at every file again. Deletions made before
+// stay; nothing else is deleted.
 TEST(DuplicateRemoval, FileVanishingDuringTheClick) {
   struct Case {
     std::string title;
     std::vector<ListedFile> files;
-    std::string vanishes, whenLabel3Is;
+    std::string vanishes, whenSetAside;  // "" between the passes
     Names deleted;
     std::string label3;
   };
   const std::vector<Case> cases = {
-      {"before it was first loaded, after a deletion",
+      {"another file, as a copy goes",
        {{"a.txt", kTextA}, {"b.txt", kTextA}, {"c.txt", kTextB}},
        "c.txt",
-       "Nr : 1 - a.txt",
+       "b.txt",
        {"b.txt"},
-       "Nr : 2 - c.txt"},
-      {"a candidate, when its deletion is confirmed",
+       "Nr : 1 - a.txt"},
+      {"a copy, when its deletion is confirmed",
        {{"a.txt", kTextA}, {"b.txt", kTextB}, {"c.txt", kTextB}},
        "c.txt",
-       "Nr : 2 - b.txt",
+       "c.txt",
        {},
-       "Nr : 2 - b.txt"},
-      {"the reference file, when a deletion is confirmed",
+       "Nr : 1 - a.txt"},
+      {"the file kept, when a deletion is confirmed",
        {{"a.txt", kTextA}, {"b.txt", kTextB}, {"c.txt", kTextB}},
        "b.txt",
-       "Nr : 2 - b.txt",
+       "c.txt",
        {},
-       "Nr : 2 - b.txt"},
-      {"a file of a text of its own, in the next pass",
+       "Nr : 1 - a.txt"},
+      {"a file of a text of its own, between the passes",
        {{"a.txt", kTextA}, {"b.txt", kTextB}, {"c.txt", ""}},
        "b.txt",
-       "Nr : 2 - b.txt",
+       "",
        {},
        "Nr : 1 - a.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     TempFolder folder;
-    ActingOnLabel3 ops(prepare(folder, c.files), c.whenLabel3Is,
-                       [&] { fs::remove(folder.path() / c.vanishes); });
-    const Button1Click click = clickButton1(ops);
-    EXPECT_EQ(click.error, cannotOpen(folder, c.vanishes));
+    vesmor::PassRecorder ops(prepare(folder, c.files));
+    ActingFolderCalls calls;
+    calls.onRename = [&](const std::string& from, const std::string& to) {
+      if (from == c.whenSetAside && isPrivate(to)) fs::remove(folder.path() / c.vanishes);
+      return 0;
+    };
+    vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
+    std::string error;
+    try {
+      removal.runFirstPass(ops.folder(), ops);
+      if (c.whenSetAside.empty()) fs::remove(folder.path() / c.vanishes);
+      removal.runLaterPasses(ops.folder(), ops);
+    } catch (const toolkit::Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, cannotOpen(folder, c.vanishes));
     EXPECT_EQ(ops.deletedNames(), c.deleted);
     EXPECT_EQ(ops.referenceCaption(), c.label3);
     for (const auto& file : c.files) {
@@ -315,9 +309,13 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
   folder.write("a.txt", kTextB);
   folder.write("b.txt", kTextA);
   folder.write("c.txt", kTextA);
-  ActingOnLabel3 ops(toolkit::readFileList(folder.path(), "*.txt"), "Nr : 2 - b.txt",
-                     [&] { folder.write("c.txt", kTextA + "!"); });
-  vesmor::DuplicateRemoval removal(vesmor::scratchJournal());
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+  ActingFolderCalls calls;
+  calls.onRename = [&](const std::string& from, const std::string& to) {
+    if (from == "c.txt" && isPrivate(to)) folder.write("c.txt", kTextA + "!");
+    return 0;
+  };
+  vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
 
   removal.runFirstPass(ops.folder(), ops);
   EXPECT_TRUE(ops.deletedNames().empty());
@@ -341,8 +339,8 @@ TEST(DuplicateRemoval, WorksInTheListedFolderWhateverTheCurrentDirectory) {
     each->write("c.txt", kTextB);
   }
   elsewhere.write("d.txt", kTextA);
-  ActingOnLabel3 ops(toolkit::readFileList(folder.path(), "*.txt"), "Nr : 1 - a.txt",
-                     [&] { fs::current_path(elsewhere.path()); });
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+  fs::current_path(elsewhere.path());
   fs::remove(folder.path() / "c.txt");  // only the other folder still has it
 
   const Button1Click click = clickButton1(ops);

@@ -24,6 +24,8 @@ class ActingFolderCalls : public vesmor::FolderCalls {
   std::function<int(const std::string& from, const std::string& to)> onRename;
   std::function<void(const std::string& from, const std::string& to)> afterRename;
   std::function<int(const std::string& name)> onRemove;
+  // Once no program can begin to write into a file set aside unseen.
+  std::function<void()> afterKeepingWritersOut;
   // Where a deletion holds the file instead (Windows): before it is opened,
   // and while it is held, before it is marked to go.
   std::function<int(const std::string& name)> onOpenForDeletion;
@@ -36,6 +38,11 @@ class ActingFolderCalls : public vesmor::FolderCalls {
     }
     const int error = FolderCalls::renameNoReplace(folder, from, to);
     if (error == 0 && afterRename) afterRename(from, to);
+    return error;
+  }
+  int keepWritersOut(int descriptor) override {
+    const int error = FolderCalls::keepWritersOut(descriptor);
+    if (error == 0 && afterKeepingWritersOut) afterKeepingWritersOut();
     return error;
   }
   int remove(const toolkit::Folder& folder, const std::string& name) override {

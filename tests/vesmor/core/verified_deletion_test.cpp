@@ -1,7 +1,7 @@
 // Deletions while other programs change the folder: no text may lose its last
 // file, and a deletion the system refuses is reported.
 
-#include "vesmor/core/verified_deletion.h"
+#include "vesmor/core/duplicate_removal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,8 +28,10 @@
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/coarse_clock_folder.h"
 #include "tests/vesmor/core/folder_actions.h"
-#include "vesmor/core/background_release.h"
+#include "vesmor/core/file_survey.h"
+#include "vesmor/core/held_handle_deletion.h"
 #include "vesmor/core/leftover_restore.h"
+#include "vesmor/core/rename_aside_deletion.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -131,7 +133,9 @@ namespace {
 // write time back (on a file system whose clock steps by seconds the times
 // stay as they were anyway): before the candidate is set aside, or once it is
 // (through a descriptor opened before, under its private name). Whatever the
-// step, the texts decide: nothing is deleted and the new text stays.
+// step, the texts decide: nothing is deleted and the new text stays. The
+// kept file is held against writers while its copies are compared, so its
+// writer is another thread, which waits until the deletion lets it in.
 void writeInPlaceAtEveryStep(const fs::path& base) {
   enum class Step { kBeforeSetAside, kOnceSetAside };
   struct Case {
@@ -159,14 +163,26 @@ void writeInPlaceAtEveryStep(const fs::path& base) {
     };
     write("a.txt", kText);
     write("b.txt", kText);
+    std::thread keptWriter;
     const auto writeNow = [&](const std::string& privateName) {
       const fs::path file = folder / (c.candidate ? privateName : "a.txt");
-      struct stat before {};
-      ::stat(file.c_str(), &before);
-      std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << kOther;
-      if (!c.restoresTime) return;
-      const struct timespec times[2] = {before.st_atim, before.st_mtim};
-      ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+      const auto write = [file, restoresTime = c.restoresTime] {
+        struct stat before {};
+        ::stat(file.c_str(), &before);
+        std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << kOther;
+        if (!restoresTime) return;
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+      };
+      // A writer that finds the kept file held has asked for it by then,
+      // and writes once it is let in.
+      const int asked = c.candidate ? -1 : ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (c.candidate || asked >= 0 || errno != EWOULDBLOCK) {
+        if (asked >= 0) ::close(asked);
+        write();
+      } else {
+        keptWriter = std::thread(write);
+      }
     };
     ActingFolderCalls calls;
     bool written = false;
@@ -186,6 +202,7 @@ void writeInPlaceAtEveryStep(const fs::path& base) {
     vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
 
     const Button1Click click = clickButton1(ops, calls);
+    if (keptWriter.joinable()) keptWriter.join();
 
     EXPECT_TRUE(written);
     EXPECT_EQ(click.error, "");
@@ -209,27 +226,12 @@ TEST(VerifiedDeletion, WritesInPlaceWhereFileTimesStepBySeconds) {
   writeInPlaceAtEveryStep(coarse->folder().path());
 }
 
-namespace {
-
-// Acts at the start of a named file's turn, before the turn reads anything.
-class ActingAtTurn : public vesmor::PassRecorder {
- public:
-  using PassRecorder::PassRecorder;
-  std::function<void(const std::string&)> atTurn;
-  void showReferenceFile(const std::string& name) override {
-    PassRecorder::showReferenceFile(name);
-    if (atTurn) atTurn(name);
-  }
-};
-
-}  // namespace
-
 // A file written in place after its text was fingerprinted, within the same
 // second of a clock that steps by seconds and keeping its size, looks as it
-// was until it is read again. At b.txt's turn c.txt, a copy of b.txt until
-// then, gets d.txt's text: it is set aside as b.txt's copy, found to differ,
-// gets its name back, and its new text counts from then on, so that its own
-// turn deletes d.txt.
+// was until it is read again. As c.txt, a copy of b.txt until then, is set
+// aside as b.txt's copy, it gets d.txt's text: it is found to differ, gets its
+// name back, and its new text counts from then on, so that the pass planned
+// again deletes d.txt in c.txt's turn.
 TEST(VerifiedDeletion, AFileWrittenUnseenIsJudgedByItsTextWhenSetAside) {
   std::string whyNot;
   const auto coarse = CoarseClockFolder::make(whyNot);
@@ -248,17 +250,20 @@ TEST(VerifiedDeletion, AFileWrittenUnseenIsJudgedByItsTextWhenSetAside) {
     write("b.txt", kText);
     write("c.txt", kText);
     write("d.txt", kOther);
-    ActingAtTurn ops(toolkit::readFileList(folder, "*.txt"));
+    vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
     const toolkit::Folder held(folder);
-    ops.atTurn = [&](const std::string& name) {
-      if (name != "b.txt") return;
+    ActingFolderCalls calls;
+    bool written = false;
+    calls.onRename = [&](const std::string& from, const std::string& to) {
+      if (from != "c.txt" || !isPrivate(to) || std::exchange(written, true)) return 0;
       vesmor::FileSignature before, after;
       vesmor::currentSignature(held, "c.txt", before);
       std::fstream(folder / "c.txt", std::ios::binary | std::ios::in | std::ios::out) << kOther;
       unseen = vesmor::currentSignature(held, "c.txt", after) && after == before;
+      return 0;
     };
 
-    const Button1Click click = clickButton1(ops);
+    const Button1Click click = clickButton1(ops, calls);
 
     EXPECT_EQ(click.error, "");
     EXPECT_EQ(ops.deletedNames(), Names{"d.txt"});
@@ -347,12 +352,16 @@ TEST(VerifiedDeletion, NoTextLostWhileAnotherProgramSavesOverCandidates) {
     deletions += ops.deletedNames().size();
   }
 
+  // Every file, by its own name: a copy that could not get its name back
+  // stands under a visible name of its own, and there may be several.
   std::set<std::string> surviving;
-  for (const auto& [name, bytes] : contentsOf(folder.path())) {
-    EXPECT_FALSE(isPrivate(name)) << name << " left behind";
-    surviving.insert(bytes);
+  for (const fs::path& each : {folder.path(), kept}) {
+    for (const auto& entry : fs::directory_iterator(each)) {
+      if (!entry.is_regular_file()) continue;
+      EXPECT_FALSE(isPrivate(entry.path().filename().string())) << entry.path() << " left behind";
+      surviving.insert(readAll(entry.path()));
+    }
   }
-  for (const auto& [name, bytes] : contentsOf(kept)) surviving.insert(bytes);
   for (const std::string& text : written) {
     EXPECT_TRUE(surviving.count(text)) << "lost: " << text;
   }
@@ -391,22 +400,23 @@ TEST(VerifiedDeletion, ACopyOpenForWritingElsewhereStays) {
 
 // A program that begins to open a copy for writing once the lease is taken
 // waits for it, having asked it to break: the copy is not freed then but gets
-// its name back, so that the program finds its file once the lease goes.
+// its name back, so that the program finds its file once the lease goes, and
+// the other copy goes instead.
 TEST(VerifiedDeletion, ACopyAProgramBeginsToOpenForWritingGetsItsNameBack) {
   for (const bool writerBegins : {true, false}) {
     SCOPED_TRACE(writerBegins ? "a writer begins to open it" : "nobody opens it");
-    TempFolder folder, state;
+    TempFolder folder;
     folder.write("a.txt", kText);
     folder.write("b.txt", kText);
-    const toolkit::Folder held(folder.path());
-    const std::string hidden = ".vesmor-" + std::string(32, 'a') + "-1-b.txt";
-    fs::rename(folder.path() / "b.txt", folder.path() / hidden);
-    toolkit::WholeFile opened;
-    ASSERT_FALSE(opened.open(held, hidden));
-    const int error = toolkit::platform::keepWritersOut(opened.descriptor());
-    if (error != 0) GTEST_SKIP() << "this system cannot keep writers out: " << std::strerror(error);
-    if (writerBegins) {
-      // Another process: a lease is broken only by others' opens.
+    ActingFolderCalls calls;
+    std::string setAside;
+    calls.afterRename = [&](const std::string& from, const std::string& to) {
+      if (from == "b.txt" && isPrivate(to)) setAside = to;
+    };
+    calls.afterKeepingWritersOut = [&] {
+      if (!writerBegins || setAside.empty()) return;
+      const std::string hidden = std::exchange(setAside, "");
+      // Another process, which only asks: it must not wait here.
       const pid_t writer = ::fork();
       if (writer == 0) {
         const int fd = ::open((folder.path() / hidden).c_str(), O_WRONLY | O_NONBLOCK);
@@ -415,16 +425,14 @@ TEST(VerifiedDeletion, ACopyAProgramBeginsToOpenForWritingGetsItsNameBack) {
       int status = 0;
       ASSERT_EQ(::waitpid(writer, &status, 0), writer);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease did not hold it";
-    }
-    vesmor::DeletionJournal journal(state.path());
-    vesmor::BackgroundRelease release(journal, vesmor::systemFolderCalls());
-    const toolkit::FileStatus checked = opened.status();
+    };
+    vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
-    release.release(held, hidden, "b.txt", "a.txt", checked, std::move(opened), true);
-    release.wait();
+    const Button1Click click = clickButton1(ops, calls);
 
-    EXPECT_EQ(contentsOf(folder.path()).count("b.txt"), writerBegins ? 1u : 0u);
-    EXPECT_FALSE(folder.exists(hidden));
+    EXPECT_EQ(click.error, "");
+    EXPECT_EQ(ops.deletedNames(), Names{writerBegins ? "a.txt" : "b.txt"});
+    EXPECT_EQ(contentsOf(folder.path()), (Contents{{writerBegins ? "b.txt" : "a.txt", kText}}));
   }
 }
 
@@ -500,7 +508,7 @@ TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
       {"folder not writable", EACCES, 0, "Permission denied", {}},
       {"sticky folder, other owner", EPERM, 0, "Operation not permitted", {}},
       {"read-only file system", EROFS, 0, "Read-only file system", {}},
-      {"freeing fails", 0, EIO, "Input/output error", {"b.txt"}},
+      {"freeing fails", 0, EIO, "Input/output error", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -639,96 +647,99 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
   }
 }
 
-// Once fingerprints are known, the files a turn compares are opened ahead on
-// another thread. A file that changes after it was opened ahead is compared as
-// it is now.
-TEST(VerifiedDeletion, FilesOpenedAheadAreComparedAsTheyAreNow) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no opening ahead on one processor";
-  using Outcome = vesmor::DeletionOutcome;
+namespace {
+
+// Windows' calls, as the held deletion uses them, on this system: a file
+// opened for its deletion goes when it is marked so.
+class HeldCallsHere : public vesmor::FolderCalls {
+ public:
+  int openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                      int& descriptor) override {
+    descriptor = ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return errno;
+    held_[descriptor] = {&folder, name};
+    return 0;
+  }
+  int deleteWhenClosed(int descriptor) override {
+    const auto& [folder, name] = held_.at(descriptor);
+    return ::unlinkat(folder->descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+  }
+
+ private:
+  std::map<int, std::pair<const toolkit::Folder*, std::string>> held_;
+};
+
+}  // namespace
+
+// A copy and its kept file are read when the pass is planned, and the copy
+// is kept open from then on; each way of deleting compares them as they are
+// when the copy goes, whatever happened to them since.
+TEST(VerifiedDeletion, FilesReadWhenPlannedAreComparedAsTheyAreNow) {
   struct Case {
     std::string title;
-    std::function<void(const TempFolder&)> afterOpening;
-    Outcome outcome;
-    std::string candidateText;  // as compared
+    std::function<void(const TempFolder&)> meanwhile;
+    bool keptAsPlanned;
+    bool deleted;
     Contents after;
   };
-  const std::string kTextLf = "Ala ma kota\nkot ma Ale\n";
-  const std::string kOtherLf = "Ola ma psa\npies ma Ole\n";
   const std::vector<Case> cases = {
-      {"nothing changes", nullptr, Outcome::kDeleted, kTextLf, {{"a.txt", kText}}},
-      {"the candidate is written",
+      {"nothing changes", nullptr, true, true, {{"a.txt", kText}}},
+      {"the copy is written",
        [](const TempFolder& f) { writeInPlace(f, "b.txt", kOther); },
-       Outcome::kTextsDiffer,
-       kOtherLf,
+       true,
+       false,
        {{"a.txt", kText}, {"b.txt", kOther}}},
-      {"the candidate is replaced",
+      {"the copy is replaced",
        [](const TempFolder& f) { replaceFile(f, "b.txt", kOther); },
-       Outcome::kTextsDiffer,
-       kOtherLf,
+       true,
+       false,
        {{"a.txt", kText}, {"b.txt", kOther}}},
       {"the kept file is written",
        [](const TempFolder& f) { writeInPlace(f, "a.txt", kOther); },
-       Outcome::kTextsDiffer,
-       kTextLf,
+       true,
+       false,
        {{"a.txt", kOther}, {"b.txt", kText}}},
       {"the kept file is replaced",
        [](const TempFolder& f) { replaceFile(f, "a.txt", kOther); },
-       Outcome::kRefused,
-       kTextLf,
+       false,
+       false,
        {{"a.txt", kOther}, {"b.txt", kText}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.title);
-    TempFolder folder;
-    folder.write("a.txt", kText);
-    folder.write("b.txt", kText);
-    const toolkit::Folder held(folder.path());
-    const std::string kept = "a.txt", candidate = "b.txt";
-    vesmor::VerifiedDeletion deletion(vesmor::scratchJournal(), vesmor::systemFolderCalls());
-    vesmor::OpeningAhead& ahead = deletion.openingAhead();
-    ahead.beginTurn(1);
-    ahead.expect(held, 1, kept);
-    ahead.expect(held, 1, candidate);
-    ahead.waitUntilOpened();
-    if (c.afterOpening) c.afterOpening(folder);
+  for (const char* way : {"rename aside", "held handle"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way) + ": " + c.title);
+      TempFolder folder;
+      folder.write("a.txt", kText);
+      folder.write("b.txt", kText);
+      const toolkit::Folder held(folder.path());
+      vesmor::ListedFile kept, copy;
+      kept.name = "a.txt";
+      copy.name = "b.txt";
+      vesmor::readTexts(held, {&kept, &copy});
+      ASSERT_EQ(kept.fingerprint, copy.fingerprint);
+      if (c.meanwhile) c.meanwhile(folder);
+      vesmor::DeletionsShared shared;
+      HeldCallsHere heldCalls;
+      std::unique_ptr<vesmor::CopyDeletion> deletion;
+      if (std::string(way) == "rename aside") {
+        deletion = std::make_unique<vesmor::RenameAsideDeletion>(
+            vesmor::scratchJournal(), vesmor::systemFolderCalls(), shared);
+      } else {
+        deletion = std::make_unique<vesmor::HeldHandleDeletion>(vesmor::scratchJournal(), heldCalls,
+                                                                shared);
+      }
 
-    vesmor::VerifiedTexts seen;
-    const Outcome outcome =
-        deletion.deleteIfSameText(held, kept, candidate, seen, [](const auto&) { return false; });
-    EXPECT_EQ(outcome, c.outcome);
-    EXPECT_EQ(std::string(seen.candidateText), c.candidateText);
-    deletion.finish();
-    EXPECT_EQ(contentsOf(folder.path()), c.after);
+      ASSERT_EQ(deletion->keepFrom(held, kept), c.keptAsPlanned);
+      if (c.keptAsPlanned) {
+        const vesmor::DeletionResult result = deletion->remove(held, copy, kept);
+        EXPECT_EQ(result.kind == vesmor::DeletionResult::Kind::kDeleted, c.deleted);
+        if (!c.deleted) {
+          EXPECT_EQ(result.kind, vesmor::DeletionResult::Kind::kStays);
+        }
+      }
+      deletion.reset();
+      EXPECT_EQ(contentsOf(folder.path()), c.after);
+      EXPECT_EQ(shared.hidden, 0);
+    }
   }
-}
-
-// Openings expected for a turn that has passed are dropped, and a file that
-// cannot be opened ahead is left to the walk.
-TEST(VerifiedDeletion, OpeningsAheadEndWithTheirTurn) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no opening ahead on one processor";
-  TempFolder folder;
-  folder.write("a.txt", kText);
-  folder.write("b.txt", kText);
-  ASSERT_EQ(::mkfifo((folder.path() / "c.txt").c_str(), 0644), 0);
-  const toolkit::Folder held(folder.path());
-  const std::string a = "a.txt", b = "b.txt", c = "c.txt";
-  vesmor::OpeningAhead ahead;
-  vesmor::TextLoader loader;
-  ahead.beginTurn(1);
-  ahead.expect(held, 1, a);
-  ahead.expect(held, 2, b);
-  ahead.expect(held, 2, c);
-  ahead.waitUntilOpened();
-
-  EXPECT_FALSE(ahead.take(b, loader)) << "b.txt belongs to a later turn";
-  EXPECT_TRUE(ahead.take(a, loader));
-  EXPECT_GE(loader.keptDescriptor(), 0);
-  EXPECT_FALSE(ahead.take(a, loader)) << "taken once";
-  ahead.beginTurn(2);
-  EXPECT_FALSE(ahead.take(a, loader)) << "its turn is over";
-  EXPECT_FALSE(ahead.take(c, loader)) << "a FIFO is never opened";
-  EXPECT_TRUE(ahead.take(b, loader));
-  vesmor::FileSignature signature;
-  EXPECT_EQ(loader.loadText(held, b, signature), "Ala ma kota\nkot ma Ale\n");
-  EXPECT_EQ(ahead.room(), vesmor::OpeningAhead::kCapacity);
 }

@@ -1,0 +1,97 @@
+#include "vesmor/core/held_handle_deletion.h"
+
+#include <cerrno>
+
+#include "toolkit/core/platform.h"
+
+namespace vesmor {
+namespace {
+
+DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
+  DeletionResult result;
+  result.kind = DeletionResult::Kind::kStays;
+  result.copySurprised = copySurprised;
+  result.keptSurprised = keptSurprised;
+  return result;
+}
+
+}  // namespace
+
+DeletionResult HeldHandleDeletion::failed(int errorNumber, std::exception_ptr error) {
+  shared_.refused = true;
+  DeletionResult result;
+  result.kind = DeletionResult::Kind::kFailed;
+  result.errorNumber = errorNumber;
+  result.error = std::move(error);
+  return result;
+}
+
+bool HeldHandleDeletion::keepFrom(const toolkit::Folder& folder, const ListedFile& kept) {
+  return currentSignature(folder, kept.name, keptSignature_) &&
+         sameIdentity(keptSignature_, kept.signature);
+}
+
+DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedFile& copy,
+                                          const ListedFile& kept) {
+  if (shared_.refused) {
+    DeletionResult notTried;
+    notTried.kind = DeletionResult::Kind::kNotTried;
+    return notTried;
+  }
+  const FileSignature& read = copy.signature;
+  int descriptor = -1;
+  const int openError = calls_.openForDeletion(folder, copy.name, descriptor);
+  // Gone meanwhile, or open elsewhere in a way that excludes us (for writing,
+  // say): in use, so it stays.
+  if (openError == ENOENT) return stays(true);
+  if (openError == EBUSY) {
+    DeletionResult inUse = stays(true);
+    inUse.copyInUse = true;
+    return inUse;
+  }
+  if (openError != 0) return failed(openError);
+  toolkit::WholeFile held;
+  if (held.adopt(descriptor) != 0) return stays(true);
+  const toolkit::FileStatus& now = held.status();
+  const bool sameAsRead = read.nameIsLink()
+                              ? toolkit::platform::isLinkStatus(now) && read.nameHolds(now)
+                              : now == read.file;
+  if (!sameAsRead) return stays(true);
+
+  const auto releaseBoth = [&] {
+    copyLoader_.closeKeptFile();
+    keptLoader_.closeKeptFile();
+  };
+  LoadFailure failure;
+  FileSignature keptNow;
+  const std::string_view keptText =
+      keptLoader_.tryLoadText(folder, kept.name, keptNow, failure, TextLoader::Keep::kHold);
+  if (failure || !sameIdentity(keptNow, keptSignature_)) {
+    keptLoader_.closeKeptFile();
+    return stays(false, true);
+  }
+  copyLoader_.keepFile(std::move(held));
+  if (!read.nameIsLink()) {
+    // A link goes alone, whatever its target holds.
+    const auto copyText = copyLoader_.rereadKeptFile();
+    if (!copyText || *copyText != keptText) {
+      releaseBoth();
+      return stays(true, true);
+    }
+  }
+  try {
+    journal_.deleting(folder, copy.name, kept.name, setAsideFile(read));
+  } catch (...) {
+    releaseBoth();
+    return failed(0, std::current_exception());
+  }
+  if (const int error = calls_.deleteWhenClosed(copyLoader_.keptDescriptor()); error != 0) {
+    releaseBoth();
+    return failed(error);
+  }
+  releaseBoth();
+  journal_.deletedAtOnce(folder, copy.name, kept.name);
+  return {};
+}
+
+}  // namespace vesmor
