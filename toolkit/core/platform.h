@@ -109,6 +109,9 @@ struct FolderEntry {
 int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 
 // Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
+// Where the file system cannot rename so in one step (FUSE volumes, some
+// network ones), the file takes the new name by a hard link and then loses
+// the old one (rename_by_link.h); without hard links there it fails.
 int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
 int removeFile(const Folder& folder, const std::string& name);
@@ -118,6 +121,24 @@ std::optional<std::string> linkTarget(const Folder& folder, const std::string& n
 // Whether the file is read-only to its user: the owner's write bit is off
 // (the read-only attribute on Windows) or the user may not write it.
 bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status);
+// --- giving files names ---
+
+// Opens the name itself (a symbolic link as the link) only to tell which file
+// it is; others may go on using, renaming and deleting it. While the
+// descriptor is open the file cannot be freed and its number given to
+// another, so a file found with the same status later is this very file. 0
+// and a descriptor (see statusOfDescriptor, closeDescriptor), or an error
+// number.
+int holdName(const Folder& folder, const std::string& name, int& descriptor);
+// Gives the file held by the descriptor (holdName) the name as well, never
+// replacing a file that has it (EEXIST); a symbolic link is linked itself.
+// EPERM or another error where the file system has no hard links; ENOSYS on
+// Windows, whose renames never replace unless asked to.
+int linkHeldFile(int descriptor, const Folder& folder, const std::string& name);
+// Gives `from` the name `to`, replacing whatever has it: only for a fresh
+// private name of the caller's own, which nobody else uses.
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to);
+
 // Makes target hold exactly the bytes: they are written whole under a fresh
 // name in target's folder (temporaryName(attempt), attempts 0 to 99; held by
 // this process until the save is done, see removeAbandonedFile), flushed

@@ -18,6 +18,7 @@
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/rename_by_link.h"
 
 namespace fs = std::filesystem;
 
@@ -128,13 +129,17 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
   const int fd = folder.descriptor();
   if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system that cannot rename without replacing (some network ones):
-  // look first. Another program could take the name between the look and the
-  // rename; where the name is a fresh private one, nobody else uses it.
-  struct stat info {};
-  if (::fstatat(fd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+  // A file system that cannot rename without replacing (FUSE volumes, some
+  // network ones). A look at `to` before a rename would let a file saved
+  // under it in between be replaced: a hard link never replaces anything.
+  const int error = renameByLink(systemLinkRenameCalls(), folder, from, to);
+  if (error == 0) {
+    // FUSE keeps the new name's status as the link left it, before the old
+    // name went; asked anew once, every later look sees the file as it is.
+    struct statx fresh {};
+    ::statx(fd, to.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
+  }
+  return error;
 }
 
 int removeFile(const Folder& folder, const std::string& name) {
@@ -313,6 +318,27 @@ int createHeldFile(const fs::path& folder,
 }
 
 }  // namespace
+
+// O_PATH: the descriptor only names the file, whatever its permissions, and
+// a FIFO is not opened as one.
+int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+  descriptor = ::openat(folder.descriptor(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  return descriptor >= 0 ? 0 : errno;
+}
+
+// Through /proc: a link of the descriptor itself needs a privilege
+// (AT_EMPTY_PATH), one of its /proc name does not.
+int linkHeldFile(int descriptor, const Folder& folder, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  return ::linkat(AT_FDCWD, self.c_str(), folder.descriptor(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
+}
+
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+  const int fd = folder.descriptor();
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+}
 
 // The bytes are flushed to the disk before the new file takes the name: the
 // old content is replaced only by a whole new one, and a file the old name

@@ -738,6 +738,30 @@ int keepOnlyTheChecked(const fs::path& target, const fs::path& backup,
 
 }  // namespace
 
+// A link is opened as itself, never followed, and others may go on reading,
+// writing, renaming and deleting the file.
+int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+  descriptor = -1;
+  const HANDLE handle =
+      CreateFileW(wideIn(folder, name).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return saveErrorOf(GetLastError());
+  descriptor = descriptorOf(handle, _O_RDONLY);
+  return descriptor >= 0 ? 0 : EMFILE;
+}
+
+int linkHeldFile(int /*descriptor*/, const Folder& /*folder*/, const std::string& /*name*/) {
+  return ENOSYS;
+}
+
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)
+             ? 0
+             : saveErrorOf(GetLastError());
+}
+
 // The bytes are written whole and flushed before the new file takes the
 // name. The temporary file is open without FILE_SHARE_DELETE while it is
 // written, so that another Quillet's clean-up cannot remove it meanwhile;

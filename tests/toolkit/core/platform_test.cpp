@@ -234,6 +234,33 @@ TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   EXPECT_TRUE(platform::isReadOnly(held_, "ro.txt", ro));
 }
 
+// A held name leads to the file it had when it was held, whatever has the
+// name later; a link is held as the link.
+TEST_F(PlatformInFolder, HoldsTheFileANameHad) {
+  folder_.write("a.txt", "a");
+  int descriptor = -1;
+  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), 0);
+  toolkit::FileStatus heldStatus, named;
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), 0);
+  folder_.write("a.txt", "another");
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_FALSE(heldStatus.sameFileAs(named));
+  ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  platform::closeDescriptor(descriptor);
+  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor), ENOENT);
+
+  if (platform::kWindows) return;  // wine makes no symbolic links
+  fs::create_symlink(folder_.path() / "a.txt", folder_.path() / "link");
+  ASSERT_EQ(platform::holdName(held_, "link", descriptor), 0);
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  platform::closeDescriptor(descriptor);
+  EXPECT_TRUE(platform::isLinkStatus(heldStatus));
+}
+
 class PlatformReplaceFile : public testing::Test {
  protected:
   int replace(const std::string& name, const std::string& bytes,
