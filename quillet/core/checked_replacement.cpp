@@ -101,9 +101,7 @@ class Placement {
     std::string displaced;
     const int error = calls_.swapIn(folder_, temporary_, name_, displaced);
     if (error == ENOENT) return placeNew();
-    // Where the file system cannot swap in one step (EINVAL, ENOSYS), the
-    // save fails: a look and a rename over the old copy could replace a file
-    // saved under its name in between.
+    if (error == EINVAL || error == ENOSYS) return replaceByMovingAside(checked);
     if (error != 0) {
       calls_.remove(folder_, temporary_);
       return error;
@@ -128,6 +126,42 @@ class Placement {
     if (const int error = now.find(folder_, name); error != 0) return error;
     if (const int refused = refusal(folder_, name, now, searched_); refused != 0) return refused;
     return now.status().sameFileAs(checked) ? 0 : EBUSY;
+  }
+
+  // Where the file system cannot swap two names in one step, the old copy
+  // moves to a private name of its own first and the new copy takes the
+  // freed name, neither step replacing anything; what moved is looked at
+  // before the new copy goes in. The cost: for a moment the name has no
+  // file. A file saved under it then keeps it, and the save fails.
+  int replaceByMovingAside(const toolkit::FileStatus& checked) const {
+    std::string aside;
+    int moved = EEXIST;
+    for (int attempt = 0; moved == EEXIST && attempt < 100; ++attempt) {
+      aside = setAsideCopyName(attempt);
+      moved = calls_.renameNoReplace(folder_, name_, aside);
+    }
+    if (moved == ENOENT) return placeNew();
+    if (moved != 0) {
+      calls_.remove(folder_, temporary_);
+      return moved;
+    }
+    int error = stillChecked(aside, checked);
+    if (error == 0) error = calls_.renameNoReplace(folder_, temporary_, name_);
+    if (error != 0) {
+      putBack(aside);
+      calls_.remove(folder_, temporary_);
+      return error;
+    }
+    calls_.remove(folder_, aside);
+    return 0;
+  }
+
+  // The old copy gets its name back. Where another file took it meanwhile,
+  // the old copy stays beside it under its private name without the leading
+  // "." (or, failing that, keeps the private name).
+  void putBack(const std::string& aside) const {
+    if (calls_.renameNoReplace(folder_, aside, name_) == 0) return;
+    calls_.renameNoReplace(folder_, aside, aside.substr(1));
   }
 
   SaveCalls& calls_;

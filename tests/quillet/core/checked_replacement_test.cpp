@@ -46,6 +46,14 @@ TEST(CheckedReplacement, RefusesFoldersReadOnlyFilesAndTheFileNeverToWrite) {
 }
 
 TEST(CheckedReplacement, ReplacesOnlyTheFileItChecked) {
+  for (const bool refuseSwaps : {false, true}) {
+    SCOPED_TRACE(refuseSwaps ? "where two names cannot be swapped in one step" : "by a swap");
+    TempFolder folder;
+    replacement_cases::replacesOnlyTheFileItChecked(folder.path(), refuseSwaps);
+  }
+}
+
+TEST(CheckedReplacement, MovingTheOldCopyAsideKeepsWhatTookTheName) {
   TempFolder folder;
-  replacement_cases::replacesOnlyTheFileItChecked(folder.path());
+  replacement_cases::movingAsideKeepsWhatTookTheName(folder.path(), true);
 }

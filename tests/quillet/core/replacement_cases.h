@@ -1,6 +1,8 @@
 #pragma once
 
-// What other programs do to a copy while Quillet saves a new one over it.
+// What other programs do to a copy while Quillet saves a new one over it, on
+// any folder: the one of a TempFolder, or one of a volume that refuses to
+// swap two names in one step.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 
 #include "quillet/core/checked_replacement.h"
 #include "quillet/core/save_calls.h"
+#include "quillet/core/temporary_copies.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
@@ -29,6 +32,8 @@ using Contents = std::map<std::string, std::string>;
 // an error number for the call to fail with instead.
 class ActingSaveCalls : public quillet::SaveCalls {
  public:
+  // As a file system that cannot swap two names in one step.
+  bool refuseSwaps = false;
   // Runs once, before the first call that gives a file a name: while the new
   // copy was written, as far as the save can tell.
   std::function<void()> meanwhile;
@@ -38,6 +43,7 @@ class ActingSaveCalls : public quillet::SaveCalls {
   int swapIn(const toolkit::Folder& folder, const std::string& replacement,
              const std::string& target, std::string& displaced) override {
     runMeanwhile();
+    if (refuseSwaps) return EINVAL;
     return SaveCalls::swapIn(folder, replacement, target, displaced);
   }
   int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
@@ -99,8 +105,8 @@ inline int replace(quillet::SaveCalls& calls, const fs::path& folder, const std:
 // replaces only the file it checked: an old copy made read-only, turned into
 // a link, or replaced by another file, or a name taken meanwhile, is left as
 // it is and the save fails; an old copy that went makes room. Each case in a
-// folder of its own under `base`.
-inline void replacesOnlyTheFileItChecked(const fs::path& base) {
+// folder of its own under `base`; refuseSwaps as the save's calls do.
+inline void replacesOnlyTheFileItChecked(const fs::path& base, bool refuseSwaps) {
   struct Case {
     const char* situation;
     bool oldCopy;
@@ -158,6 +164,7 @@ inline void replacesOnlyTheFileItChecked(const fs::path& base) {
     }
     Contents before;
     ActingSaveCalls calls;
+    calls.refuseSwaps = refuseSwaps;
     calls.meanwhile = [&] {
       c.meanwhile(folder, copy);
       before = contentsOf(folder / "out");
@@ -173,6 +180,62 @@ inline void replacesOnlyTheFileItChecked(const fs::path& base) {
     if (c.saved && c.oldCopy) {
       EXPECT_EQ(fs::symlink_status(copy).permissions(), permissionsBefore);
     }
+  }
+}
+
+// Where the old copy moves aside before the new one takes its name, what
+// happens in between: a file saved under the name keeps it (the old copy
+// stays beside it, visible), an old copy made read-only once aside gets its
+// name back, and a failed placement puts the old copy back.
+inline void movingAsideKeepsWhatTookTheName(const fs::path& base, bool refuseSwaps) {
+  struct Case {
+    const char* situation;
+    std::function<void(ActingSaveCalls& calls, const fs::path& folder)> act;
+    int result;
+    Contents after;
+  };
+  const auto movedAside = [](const std::string& from, const std::string& to) {
+    return from == "copy.txt" && to.ends_with(".old");
+  };
+  const Case cases[] = {
+      {"a file is saved under the name once the old copy moved aside",
+       [&](ActingSaveCalls& calls, const fs::path& folder) {
+         calls.afterRename = [&, folder](const std::string& from, const std::string& to) {
+           if (movedAside(from, to)) write(folder / "copy.txt", "saved");
+         };
+       },
+       EEXIST,
+       {{"copy.txt", "saved"}, {"quillet-#-0.old", "old"}}},
+      {"the old copy is made read-only once it moved aside",
+       [&](ActingSaveCalls& calls, const fs::path& folder) {
+         calls.afterRename = [&, folder](const std::string& from, const std::string& to) {
+           if (movedAside(from, to)) makeReadOnly(folder / to);
+         };
+       },
+       EACCES,
+       {{"copy.txt", "old"}}},
+      {"the new copy cannot take the name",
+       [](ActingSaveCalls& calls, const fs::path&) {
+         calls.onRename = [](const std::string& from, const std::string& to) {
+           return quillet::isTemporaryCopyName(from) && to == "copy.txt" ? EIO : 0;
+         };
+       },
+       EIO,
+       {{"copy.txt", "old"}}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    const fs::path folder = base / ("aside " + std::to_string(number++));
+    fs::create_directories(folder);
+    write(folder / "copy.txt", "old");
+    ActingSaveCalls calls;
+    calls.refuseSwaps = refuseSwaps;
+    c.act(calls, folder);
+
+    EXPECT_EQ(replace(calls, folder, "copy.txt", "bytes"), c.result);
+
+    EXPECT_EQ(contentsOf(folder), c.after);
   }
 }
 

@@ -112,6 +112,7 @@ TEST(TemporaryCopies, NamesOfTheirOwnFormOnly) {
     EXPECT_TRUE(quillet::isTemporaryCopyName(quillet::temporaryCopyName(attempt))) << attempt;
   }
   EXPECT_TRUE(quillet::isTemporaryCopyName(".quillet-0123abcd-150.tmp"));
+  EXPECT_FALSE(quillet::isTemporaryCopyName(quillet::setAsideCopyName(0)));
   for (const char* name :
        {".quillet-0123abcd-0.tmp.txt", "quillet-0123abcd-0.tmp", ".quillet-0123ABCD-0.tmp",
         ".quillet-0123abcd.tmp", ".quillet-0123abcd-.tmp", ".quillet-0123abc-0.tmp",
