@@ -657,37 +657,12 @@ bool processRuns(long process) {
 
 }  // namespace toolkit::platform
 
-// --- Saving a file over a checked target (replaceFile) ---
+// --- Giving files names ---
 // A block of its own: it uses nothing of the rest of this file but the
-// platform interface.
+// platform interface and the name and handle helpers above.
 
 namespace toolkit::platform {
 namespace {
-
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  ~OwnedHandle() { close(); }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  void reset(HANDLE handle) {
-    close();
-    handle_ = handle;
-  }
-  // False when closing failed (what was written may not have reached the
-  // file).
-  bool close() {
-    const bool closed = !valid() || CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 int saveErrorOf(DWORD error) {
   switch (error) {
@@ -712,63 +687,13 @@ int saveErrorOf(DWORD error) {
   }
 }
 
-// Opens an entry only to look at it: a link is opened as itself, never
-// followed, and others may go on reading, writing, renaming and deleting it.
-// Held open, its file cannot be freed and its index given to another file.
-HANDLE openToCheck(const fs::path& path) {
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// Why the file behind the handle (named name) may not be replaced: it is no
-// plain file that may be written (a link is never followed), or it is the
-// file named neverWrite. 0 when it may; info then describes it.
-int refusal(HANDLE handle, const fs::path& name, const std::string& neverWrite,
-            BY_HANDLE_FILE_INFORMATION& info) {
-  if (!GetFileInformationByHandle(handle, &info)) return saveErrorOf(GetLastError());
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return ELOOP;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      GetFileType(handle) != FILE_TYPE_DISK) {
-    return EINVAL;
-  }
-  FileStatus status;
-  status.mode = info.dwFileAttributes;
-  if (isReadOnly(Folder(), bytesOf(name), status)) return EACCES;
-  if (!neverWrite.empty()) {
-    const OwnedHandle searched(openToCheck(pathOfBytes(neverWrite)));
-    BY_HANDLE_FILE_INFORMATION searchedInfo{};
-    if (searched.valid() && GetFileInformationByHandle(searched.get(), &searchedInfo) &&
-        sameFile(searchedInfo, info)) {
-      return EPERM;
-    }
-  }
-  return 0;
-}
-
-// Whether the entry of that name is still the checked file, and may still be
-// replaced.
-int stillReplaceable(const fs::path& name, const std::string& neverWrite,
-                     const BY_HANDLE_FILE_INFORMATION& checked) {
-  const OwnedHandle now(openToCheck(name));
-  if (!now.valid()) return saveErrorOf(GetLastError());
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (const int refused = refusal(now.get(), name, neverWrite, info); refused != 0) return refused;
-  return sameFile(info, checked) ? 0 : EBUSY;
-}
-
-// A fresh name in the folder that nothing has.
-fs::path unusedName(const fs::path& folder,
-                    const std::function<std::string(int attempt)>& temporaryName,
-                    int firstAttempt) {
+// A fresh name in the folder that nothing has, of freshName's attempts from
+// the first on; empty when there is none.
+std::string unusedName(const Folder& folder,
+                       const std::function<std::string(int attempt)>& freshName, int firstAttempt) {
   for (int attempt = firstAttempt; attempt < firstAttempt + 100; ++attempt) {
-    fs::path name = folder / pathOfBytes(temporaryName(attempt));
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+    std::string name = freshName(attempt);
+    if (GetFileAttributesW(wideIn(folder, name).c_str()) == INVALID_FILE_ATTRIBUTES &&
         GetLastError() == ERROR_FILE_NOT_FOUND) {
       return name;
     }
@@ -776,107 +701,98 @@ fs::path unusedName(const fs::path& folder,
   return {};
 }
 
-// After ReplaceFileW, the file it displaced has the backup name: only the
-// file checked before writing, still a plain file that may be written and not
-// the file named neverWrite, may go. Anything else gets its name back, and
-// the new file goes.
-int keepOnlyTheChecked(const fs::path& target, const fs::path& backup,
-                       const std::string& neverWrite, const BY_HANDLE_FILE_INFORMATION& checked,
-                       const std::function<std::string(int attempt)>& temporaryName) {
-  const int displaced = stillReplaceable(backup, neverWrite, checked);
-  if (displaced == 0) {
-    DeleteFileW(backup.c_str());
-    return 0;
-  }
-  // Windows cannot swap two names in one step: the new file first moves to a
-  // private name, then the displaced file comes back. Should either step
-  // fail, nothing is deleted: the displaced file keeps the backup name rather
-  // than be lost.
-  const fs::path aside = unusedName(target.parent_path(), temporaryName, 200);
-  if (!aside.empty() && MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(aside.c_str());
-  }
-  return displaced;
-}
-
 }  // namespace
 
-// The bytes are written whole and flushed before the new file takes the
-// name. The temporary file is open without FILE_SHARE_DELETE while it is
-// written, so that another Quillet's clean-up cannot remove it meanwhile;
-// between its closing and the replacement it could, and the save then fails.
-int replaceFile(const fs::path& target, const std::string& bytes, const std::string& neverWrite,
-                const std::function<std::string(int attempt)>& temporaryName,
-                const std::function<void()>& beforeExchange) {
-  // An existing target is checked by handle and held open until the save is
-  // done.
-  const OwnedHandle held(openToCheck(target));
-  BY_HANDLE_FILE_INFORMATION checked{};
-  const bool exists = held.valid();
-  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return saveErrorOf(GetLastError());
-  if (exists) {
-    if (const int refused = refusal(held.get(), target, neverWrite, checked); refused != 0) {
-      return refused;
-    }
-  }
+// A link is opened as itself, never followed, and others may go on reading,
+// writing, renaming and deleting the file.
+int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+  descriptor = -1;
+  const HANDLE handle =
+      CreateFileW(wideIn(folder, name).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return saveErrorOf(GetLastError());
+  descriptor = descriptorOf(handle, _O_RDONLY);
+  return descriptor >= 0 ? 0 : EMFILE;
+}
 
-  fs::path temporary;
-  OwnedHandle out;
-  for (int attempt = 0; !out.valid(); ++attempt) {
-    temporary = target.parent_path() / pathOfBytes(temporaryName(attempt));
-    out.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (out.valid()) break;
+int linkHeldFile(int /*descriptor*/, const Folder& /*folder*/, const std::string& /*name*/) {
+  return ENOSYS;
+}
+
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)
+             ? 0
+             : saveErrorOf(GetLastError());
+}
+
+// Open without FILE_SHARE_DELETE while it is written, so that another
+// Quillet's clean-up cannot remove it meanwhile; between its closing
+// (letGoForRenaming) and its swap it could, and the swap then fails.
+int createHeldFile(const Folder& folder,
+                   const std::function<std::string(int attempt)>& temporaryName, std::string& name,
+                   int& descriptor) {
+  descriptor = -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName(attempt);
+    const HANDLE handle = CreateFileW(wideIn(folder, name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      descriptor = descriptorOf(handle, _O_WRONLY);
+      return descriptor >= 0 ? 0 : EMFILE;
+    }
     const DWORD error = GetLastError();
-    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 99) {
-      return saveErrorOf(error);
-    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return saveErrorOf(error);
   }
-  const auto fail = [&](int errorNumber) {
-    out.close();
-    DeleteFileW(temporary.c_str());
-    return errorNumber;
-  };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-    DWORD done = 0;
-    if (!WriteFile(out.get(), bytes.data() + written, chunk, &done, nullptr)) {
-      return fail(saveErrorOf(GetLastError()));
-    }
-    written += done;
-  }
-  if (!FlushFileBuffers(out.get())) return fail(saveErrorOf(GetLastError()));
-  if (!out.close()) return fail(EIO);
-  if (beforeExchange) beforeExchange();
+  return EEXIST;
+}
 
-  if (!exists) {
-    // Without MOVEFILE_REPLACE_EXISTING: a name taken meanwhile was never
-    // checked, so it is never replaced.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      return fail(saveErrorOf(GetLastError()));
-    }
-    return 0;
-  }
-  // One more look right before the replacement keeps its window small; the
-  // look at what it displaced, after it, closes it.
-  if (const int changed = stillReplaceable(target, neverWrite, checked); changed != 0) {
-    return fail(changed);
-  }
-  const fs::path backup = unusedName(target.parent_path(), temporaryName, 100);
-  if (backup.empty()) return fail(EEXIST);
-  // The new file takes over the replaced one's attributes and permissions.
-  if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+void keepPermissions(int /*descriptor*/, const FileStatus& /*of*/) {}
+
+int letGoForRenaming(int& descriptor) {
+  const int closed = _close(descriptor);
+  descriptor = -1;
+  return closed == 0 ? 0 : EIO;
+}
+
+// ReplaceFileW gives the new file the replaced one's attributes and
+// permissions.
+int swapIn(const Folder& folder, const std::string& replacement, const std::string& target,
+           const std::function<std::string(int attempt)>& freshName, std::string& displaced) {
+  const std::string backup = unusedName(folder, freshName, 100);
+  if (backup.empty()) return EEXIST;
+  const std::wstring targetPath = wideIn(folder, target);
+  const std::wstring backupPath = wideIn(folder, backup);
+  if (!ReplaceFileW(targetPath.c_str(), wideIn(folder, replacement).c_str(), backupPath.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
       // The replaced file has the backup name and the target's name is free:
       // it gets its name back.
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+      MoveFileExW(backupPath.c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH);
     }
-    return fail(saveErrorOf(error));
+    return saveErrorOf(error);
   }
-  return keepOnlyTheChecked(target, backup, neverWrite, checked, temporaryName);
+  displaced = backup;
+  return 0;
+}
+
+// Windows cannot swap two names in one step: the new file first moves to a
+// private name, then the displaced file comes back, neither step replacing
+// anything.
+int swapBack(const Folder& folder, const std::string& target, const std::string& displaced,
+             const std::function<std::string(int attempt)>& freshName, std::string& replaced) {
+  const std::string aside = unusedName(folder, freshName, 200);
+  if (aside.empty()) return EEXIST;
+  const std::wstring targetPath = wideIn(folder, target);
+  if (!MoveFileExW(targetPath.c_str(), wideIn(folder, aside).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return saveErrorOf(GetLastError());
+  }
+  replaced = aside;
+  return MoveFileExW(wideIn(folder, displaced).c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : saveErrorOf(GetLastError());
 }
 
 // A writer keeps its temporary file open without FILE_SHARE_DELETE while it

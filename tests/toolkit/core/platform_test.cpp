@@ -234,51 +234,77 @@ TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   EXPECT_TRUE(platform::isReadOnly(held_, "ro.txt", ro));
 }
 
-class PlatformReplaceFile : public testing::Test {
- protected:
-  int replace(const std::string& name, const std::string& bytes,
-              const std::string& neverWrite = {}) {
-    return platform::replaceFile(folder_.path() / name, bytes, neverWrite,
-                                 [](int attempt) { return ".tmp-" + std::to_string(attempt); });
-  }
-  TempFolder folder_;
-};
-
-TEST_F(PlatformReplaceFile, WritesANewFileOrReplacesAnOldOneWhole) {
-  EXPECT_EQ(replace("copy.txt", "first"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "first");
-  EXPECT_EQ(replace("copy.txt", "second, longer"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "second, longer");
-  EXPECT_EQ(replace("copy.txt", ""), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "");
-  EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{"copy.txt"});
-}
-
-TEST_F(PlatformReplaceFile, TakesTheNextTemporaryNameWhenOneIsTaken) {
+// A held file takes the first free name and cannot be removed as abandoned
+// while it is open; once closed, it can.
+TEST_F(PlatformInFolder, CreatesAHeldFileUnderTheFirstFreeName) {
   folder_.write(".tmp-0", "someone else's");
-  EXPECT_EQ(replace("copy.txt", "new"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
+  std::string name;
+  int descriptor = -1;
+  ASSERT_EQ(
+      platform::createHeldFile(
+          held_, [](int attempt) { return ".tmp-" + std::to_string(attempt); }, name, descriptor),
+      0);
+  EXPECT_EQ(name, ".tmp-1");
+  EXPECT_EQ(platform::writeAll(descriptor, "written"), 0);
+  EXPECT_EQ(platform::syncToDisk(descriptor), 0);
+  const int whileHeld = platform::removeAbandonedFile(folder_.path() / name);
+  EXPECT_TRUE(whileHeld == EWOULDBLOCK || whileHeld == EBUSY) << whileHeld;
+  EXPECT_EQ(platform::letGoForRenaming(descriptor), 0);
+  if (descriptor >= 0) platform::closeDescriptor(descriptor);
+  EXPECT_EQ(contentOf(folder_.path() / name), "written");
   EXPECT_EQ(contentOf(folder_.path() / ".tmp-0"), "someone else's");
-  EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{".tmp-0", "copy.txt"}));
+
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), 0);
+  EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{".tmp-0"});
 }
 
-TEST_F(PlatformReplaceFile, RefusesFoldersReadOnlyFilesAndTheFileNeverToWrite) {
-  fs::create_directory(folder_.path() / "folder.txt");
-  EXPECT_EQ(replace("folder.txt", "x"), EINVAL);
-  EXPECT_TRUE(fs::is_directory(folder_.path() / "folder.txt"));
+// A file swapped in takes the name in one step; swapped back, each file has
+// its own name again.
+TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
+  folder_.write("copy.txt", "old");
+  folder_.write(".new", "new");
+  const auto freshName = [](int attempt) { return ".fresh-" + std::to_string(attempt); };
+  std::string displaced;
+  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
+  EXPECT_EQ(contentOf(folder_.path() / displaced), "old");
+  EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  folder_.write("ro.txt", "old");
-  folder_.makeReadOnly("ro.txt");
-  EXPECT_EQ(replace("ro.txt", "new"), EACCES);
-  EXPECT_EQ(contentOf(folder_.path() / "ro.txt"), "old");
+  std::string replaced;
+  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "old");
+  EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
+  EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  const auto searched = folder_.write("searched.txt", "old");
-  EXPECT_EQ(replace("searched.txt", "new", searched.string()), EPERM);
-  EXPECT_EQ(contentOf(searched), "old");
-  EXPECT_EQ(replace("other.txt", "new", searched.string()), 0);
+  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced), ENOENT);
+  EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
+}
 
-  EXPECT_EQ(namesIn(folder_.path()),
-            (std::vector<std::string>{"folder.txt", "other.txt", "ro.txt", "searched.txt"}));
+// A held name leads to the file it had when it was held, whatever has the
+// name later; a link is held as the link.
+TEST_F(PlatformInFolder, HoldsTheFileANameHad) {
+  folder_.write("a.txt", "a");
+  int descriptor = -1;
+  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), 0);
+  toolkit::FileStatus heldStatus, named;
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), 0);
+  folder_.write("a.txt", "another");
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_FALSE(heldStatus.sameFileAs(named));
+  ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  platform::closeDescriptor(descriptor);
+  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor), ENOENT);
+
+  if (platform::kWindows) return;  // wine makes no symbolic links
+  fs::create_symlink(folder_.path() / "a.txt", folder_.path() / "link");
+  ASSERT_EQ(platform::holdName(held_, "link", descriptor), 0);
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  platform::closeDescriptor(descriptor);
+  EXPECT_TRUE(platform::isLinkStatus(heldStatus));
 }
 
 TEST(PlatformProcesses, OurOwnProcessRunsAndNoneHasNumberZero) {
