@@ -134,6 +134,12 @@ struct FolderEntry {
 // the old one (rename_by_link.h); without hard links there it fails.
 [[nodiscard]] int renameNoReplace(const Folder& folder, const std::string& from,
                                   const std::string& to);
+// The same for a name the program made for itself, unguessable and never
+// used before (a file set aside, say): where the file system cannot rename
+// without replacing and has no hard links either (FUSE FAT drivers), a look
+// that nothing holds the name then serves, as nobody else makes it.
+[[nodiscard]] int renameToFreshName(const Folder& folder, const std::string& from,
+                                    const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
 [[nodiscard]] int removeFile(const Folder& folder, const std::string& name);
 // What renaming the file of that name within its folder would fail with, as

@@ -189,6 +189,16 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
   return error;
 }
 
+int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
+  const int error = renameNoReplace(folder, from, to);
+  if (error != EPERM && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+  const int fd = folder.descriptor();
+  struct stat taken {};
+  if (::fstatat(fd, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+}
+
 int removeFile(const Folder& folder, const std::string& name) {
   return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
 }

@@ -351,6 +351,10 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
   return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(), 0) ? 0 : lastError();
 }
 
+int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
+  return renameNoReplace(folder, from, to);
+}
+
 int removeFile(const Folder& folder, const std::string& name) {
   return DeleteFileW(wideIn(folder, name).c_str()) ? 0 : lastError();
 }
