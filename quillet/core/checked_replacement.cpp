@@ -120,12 +120,19 @@ class Placement {
 
  private:
   // Whether the name has the checked file, which may still be replaced: 0,
-  // or why not (EBUSY: another file has it).
+  // or why not (EBUSY: another file has it). Its number alone does not tell:
+  // a FUSE volume frees the number of a file removed behind it whatever we
+  // hold, and the next file may get it; a file that took the name has its own
+  // write time and size (a rename changes neither).
   int stillChecked(const std::string& name, const toolkit::FileStatus& checked) const {
     FoundFile now;
     if (const int error = now.find(folder_, name); error != 0) return error;
     if (const int refused = refusal(folder_, name, now, searched_); refused != 0) return refused;
-    return now.status().sameFileAs(checked) ? 0 : EBUSY;
+    const toolkit::FileStatus& found = now.status();
+    return found.sameFileAs(checked) && found.modifiedNs == checked.modifiedNs &&
+                   found.size == checked.size
+               ? 0
+               : EBUSY;
   }
 
   // Where the file system cannot swap two names in one step, the old copy
