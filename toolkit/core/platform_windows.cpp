@@ -442,8 +442,10 @@ int holdLock(const fs::path& file, int& descriptor) {
   return descriptor >= 0 ? 0 : EMFILE;
 }
 
+// Asks for the data: an open for the attributes alone passes every share
+// mode, the lock's too.
 bool lockIsHeld(const fs::path& file) {
-  const HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {

@@ -223,6 +223,16 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", true, none));
 }
 
+TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
+  const fs::path file = folder_.path() / "session.lock";
+  EXPECT_FALSE(platform::lockIsHeld(file));
+  int lock = -1;
+  ASSERT_EQ(platform::holdLock(file, lock), 0);
+  EXPECT_TRUE(platform::lockIsHeld(file));
+  platform::closeDescriptor(lock);
+  EXPECT_FALSE(platform::lockIsHeld(file));
+}
+
 TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   folder_.write("rw.txt", "x");
   folder_.write("ro.txt", "x");
