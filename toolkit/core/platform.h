@@ -88,8 +88,12 @@ std::vector<Drive> drives();
 // an absolute name stands for itself.
 
 // Makes the folder the current directory: 0 or an error number, as
-// ioErrorText() reads it.
+// ioErrorText() reads it. On Windows a folder too long for the current
+// directory becomes the program's current folder only (see currentFolder).
 int enterFolder(const std::filesystem::path& folder);
+// The folder the program is in: the current directory, or on Windows the
+// folder last entered when it was too long for one. Empty when unknown.
+std::filesystem::path currentFolder();
 // Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
 // where its path serves), or an error number.
 int openFolder(const std::filesystem::path& folder, int& descriptor);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder.h"
@@ -88,6 +89,12 @@ bool isValidFileName(std::string_view name) {
 }
 
 int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
+
+fs::path currentFolder() {
+  std::error_code error;
+  fs::path folder = fs::current_path(error);
+  return error ? fs::path() : folder;
+}
 
 // O_PATH: the descriptor only names the folder, so a folder that may be
 // searched but not read can be held too.

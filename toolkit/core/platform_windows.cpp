@@ -2,8 +2,10 @@
 // wine (cmake/mingw-w64.cmake). A name's bytes are its UTF-8 text, as
 // nameBytes() gives them: every call that takes a name turns it into the
 // UTF-16 name that Windows' wide calls take, so no name depends on the
-// system's ANSI code page. A Folder is held by its path; the C runtime's
-// descriptors carry the handles, so the interface stays that of POSIX.
+// system's ANSI code page, and every path reaches the system through
+// systemPath(), so that none stops at MAX_PATH. A Folder is held by its path;
+// the C runtime's descriptors carry the handles, so the interface stays that
+// of POSIX.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -18,11 +20,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/system_path_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -146,7 +150,7 @@ bool statusOfHandle(HANDLE handle, FileStatus& status) {
 // renaming and deleting it. A folder opens too.
 HANDLE openToAsk(const std::wstring& path, bool followLinks) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      flags, nullptr);
 }
@@ -166,7 +170,7 @@ bool forEachEntry(const Folder& folder, const std::function<void(const WIN32_FIN
                   int& error) {
   const std::wstring pattern = wideIn(folder, "*");
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+  const HANDLE search = FindFirstFileExW(systemPath(pattern).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   error = 0;
   if (search == INVALID_HANDLE_VALUE) {
@@ -300,13 +304,69 @@ bool isValidFileName(std::string_view name) {
   return true;
 }
 
+namespace {
+
+std::wstring currentDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+// The folder last entered that was too long for the current directory, and
+// the current directory that stayed then.
+struct LongCurrentFolder {
+  std::mutex mutex;
+  fs::path folder;
+  std::wstring currentDirectory;
+};
+
+LongCurrentFolder& longCurrentFolder() {
+  static LongCurrentFolder remembered;
+  return remembered;
+}
+
+}  // namespace
+
+// The current directory takes at most MAX_PATH characters unless the system
+// opted in to long paths, and one longer makes CreateProcessW fail. Nothing
+// here looks a name up relative to it (a Folder is its full path), so a
+// folder that needs the prefix becomes the current folder without it.
 int enterFolder(const fs::path& folder) {
-  return SetCurrentDirectoryW(folder.c_str()) ? 0 : lastError();
+  const std::wstring path = systemPath(folder);
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  if (path == folder.native()) {
+    if (!SetCurrentDirectoryW(path.c_str())) return lastError();
+    remembered.folder.clear();
+    return 0;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  remembered.folder = fs::path(fullPath(folder));
+  remembered.currentDirectory = currentDirectory();
+  return 0;
+}
+
+fs::path currentFolder() {
+  const std::wstring now = currentDirectory();
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  // A current directory set since (by std::filesystem, say) takes over.
+  if (!remembered.folder.empty() && remembered.currentDirectory == now) return remembered.folder;
+  return fs::path(now);
 }
 
 int openFolder(const fs::path& folder, int& descriptor) {
   descriptor = -1;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
@@ -341,11 +401,14 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
 
 int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
-  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(), 0) ? 0 : lastError();
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(),
+                     systemPath(wideIn(folder, to)).c_str(), 0)
+             ? 0
+             : lastError();
 }
 
 int removeFile(const Folder& folder, const std::string& name) {
-  return DeleteFileW(wideIn(folder, name).c_str()) ? 0 : lastError();
+  return DeleteFileW(systemPath(wideIn(folder, name)).c_str()) ? 0 : lastError();
 }
 
 namespace {
@@ -365,9 +428,10 @@ struct SymbolicLinkData {
 };
 
 std::optional<std::wstring> linkTargetOf(const std::wstring& path) {
-  const HANDLE handle = CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   alignas(ULONG) std::array<char, MAXIMUM_REPARSE_DATA_BUFFER_SIZE> buffer{};
   DWORD length = 0;
@@ -408,7 +472,7 @@ fs::path userStateFolder() {
 int openForAppending(const fs::path& file, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
-      CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+      CreateFileW(systemPath(file).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
@@ -433,8 +497,8 @@ int syncToDisk(int descriptor) { return FlushFileBuffers(handleOf(descriptor)) ?
 // a sharing violation until the process closes it or ends.
 int holdLock(const fs::path& file, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : lastError();
   }
@@ -445,7 +509,7 @@ int holdLock(const fs::path& file, int& descriptor) {
 // Asks for the data: an open for the attributes alone passes every share
 // mode, the lock's too.
 bool lockIsHeld(const fs::path& file) {
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
@@ -482,8 +546,8 @@ const int kNotARegularFile = EINVAL;
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
                    int& errorNumber) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const HANDLE handle = CreateFileW(wideIn(folder, name).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, flags, nullptr);
+  const HANDLE handle = CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errorNumber = lastError();
     return -1;
@@ -561,8 +625,8 @@ std::int64_t fileClockNowNs() {
 int openForDeletion(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
-      CreateFileW(wideIn(folder, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   descriptor = descriptorOf(handle, _O_RDONLY);
   return descriptor >= 0 ? 0 : EMFILE;
@@ -654,7 +718,7 @@ int saveErrorOf(DWORD error) {
 // followed, and others may go on reading, writing, renaming and deleting it.
 // Held open, its file cannot be freed and its index given to another file.
 HANDLE openToCheck(const fs::path& path) {
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -706,7 +770,7 @@ fs::path unusedName(const fs::path& folder,
                     int firstAttempt) {
   for (int attempt = firstAttempt; attempt < firstAttempt + 100; ++attempt) {
     fs::path name = folder / pathOfBytes(temporaryName(attempt));
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+    if (GetFileAttributesW(systemPath(name).c_str()) == INVALID_FILE_ATTRIBUTES &&
         GetLastError() == ERROR_FILE_NOT_FOUND) {
       return name;
     }
@@ -723,7 +787,7 @@ int keepOnlyTheChecked(const fs::path& target, const fs::path& backup,
                        const std::function<std::string(int attempt)>& temporaryName) {
   const int displaced = stillReplaceable(backup, neverWrite, checked);
   if (displaced == 0) {
-    DeleteFileW(backup.c_str());
+    DeleteFileW(systemPath(backup).c_str());
     return 0;
   }
   // Windows cannot swap two names in one step: the new file first moves to a
@@ -731,9 +795,10 @@ int keepOnlyTheChecked(const fs::path& target, const fs::path& backup,
   // fail, nothing is deleted: the displaced file keeps the backup name rather
   // than be lost.
   const fs::path aside = unusedName(target.parent_path(), temporaryName, 200);
-  if (!aside.empty() && MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(aside.c_str());
+  if (!aside.empty() &&
+      MoveFileExW(systemPath(target).c_str(), systemPath(aside).c_str(), MOVEFILE_WRITE_THROUGH) &&
+      MoveFileExW(systemPath(backup).c_str(), systemPath(target).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(systemPath(aside).c_str());
   }
   return displaced;
 }
@@ -763,8 +828,8 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   OwnedHandle out;
   for (int attempt = 0; !out.valid(); ++attempt) {
     temporary = target.parent_path() / pathOfBytes(temporaryName(attempt));
-    out.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    out.reset(CreateFileW(systemPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (out.valid()) break;
     const DWORD error = GetLastError();
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 99) {
@@ -773,7 +838,7 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   }
   const auto fail = [&](int errorNumber) {
     out.close();
-    DeleteFileW(temporary.c_str());
+    DeleteFileW(systemPath(temporary).c_str());
     return errorNumber;
   };
   for (std::size_t written = 0; written < bytes.size();) {
@@ -791,7 +856,8 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   if (!exists) {
     // Without MOVEFILE_REPLACE_EXISTING: a name taken meanwhile was never
     // checked, so it is never replaced.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(systemPath(temporary).c_str(), systemPath(target).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
       return fail(saveErrorOf(GetLastError()));
     }
     return 0;
@@ -804,13 +870,14 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
   const fs::path backup = unusedName(target.parent_path(), temporaryName, 100);
   if (backup.empty()) return fail(EEXIST);
   // The new file takes over the replaced one's attributes and permissions.
-  if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
-                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+  if (!ReplaceFileW(systemPath(target).c_str(), systemPath(temporary).c_str(),
+                    systemPath(backup).c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                    nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
       // The replaced file has the backup name and the target's name is free:
       // it gets its name back.
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+      MoveFileExW(systemPath(backup).c_str(), systemPath(target).c_str(), MOVEFILE_WRITE_THROUGH);
     }
     return fail(saveErrorOf(error));
   }
@@ -821,10 +888,10 @@ int replaceFile(const fs::path& target, const std::string& bytes, const std::str
 // writes, so deleting it fails (a sharing violation) as long as the writer
 // lives, whatever became of its process number.
 int removeAbandonedFile(const fs::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return saveErrorOf(GetLastError());
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return EINVAL;
-  return DeleteFileW(path.c_str()) ? 0 : saveErrorOf(GetLastError());
+  return DeleteFileW(systemPath(path).c_str()) ? 0 : saveErrorOf(GetLastError());
 }
 
 }  // namespace toolkit::platform
