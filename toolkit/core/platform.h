@@ -83,6 +83,13 @@ struct Drive {
 // The drives there are, in letter order.
 std::vector<Drive> drives();
 
+// --- the program's start ---
+
+// The program's arguments after its name, as name bytes: argv's own on
+// POSIX systems; on Windows those of the wide command line, since argv holds
+// the ANSI code page's bytes, which spell few names.
+std::vector<std::string> programArguments(int argc, char** argv);
+
 // --- folders and files ---
 // Every name below is looked up in the folder given with it (see folder.h);
 // an absolute name stands for itself.

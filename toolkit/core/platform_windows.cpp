@@ -304,6 +304,22 @@ bool isValidFileName(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int index = 1; index < count; ++index) {
+    std::wstring argument(wide[index]);
+    // A quoted path that ends in a backslash ("C:\", as Explorer passes a
+    // drive's root) reads as ending in a quote, which no Windows name holds.
+    if (argument.ends_with(L'"')) argument.back() = L'\\';
+    arguments.push_back(utf8Of(argument));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
 namespace {
 
 std::wstring currentDirectory() {
