@@ -10,25 +10,25 @@ TEST(VesmorCommandLine, EachRequestAndEachMisuse) {
   const struct {
     std::vector<std::string> arguments;
     Request request;
-    std::optional<std::string> folder;
     bool allFiles;
+    std::optional<std::string> folder;
     std::string misuse;
   } cases[] = {
-      {{}, Request::kWindow, std::nullopt, false, ""},
-      {{"dir"}, Request::kWindow, "dir", false, ""},
-      {{"--dry-run", "dir"}, Request::kDryRun, "dir", false, ""},
-      {{"--dry-run", "--all", "dir"}, Request::kDryRun, "dir", true, ""},
-      {{"dir", "--all", "--dry-run"}, Request::kDryRun, "dir", true, ""},
-      {{"--help"}, Request::kHelp, std::nullopt, false, ""},
-      {{"-h", "dir"}, Request::kHelp, "dir", false, ""},
-      {{"--dryrun", "dir"}, Request::kMisuse, std::nullopt, false, "unknown option \"--dryrun\""},
-      {{"--help", "--bogus"}, Request::kMisuse, std::nullopt, false, "unknown option \"--bogus\""},
-      {{"--dry-run"}, Request::kMisuse, std::nullopt, false, "--dry-run needs a folder"},
-      {{"--all", "dir"}, Request::kMisuse, "dir", true, "--all goes with --dry-run only"},
+      {{}, Request::kWindow, false, std::nullopt, ""},
+      {{"dir"}, Request::kWindow, false, "dir", ""},
+      {{"--dry-run", "dir"}, Request::kDryRun, false, "dir", ""},
+      {{"--dry-run", "--all", "dir"}, Request::kDryRun, true, "dir", ""},
+      {{"dir", "--all", "--dry-run"}, Request::kDryRun, true, "dir", ""},
+      {{"--help"}, Request::kHelp, false, std::nullopt, ""},
+      {{"-h", "dir"}, Request::kHelp, false, "dir", ""},
+      {{"--dryrun", "dir"}, Request::kMisuse, false, std::nullopt, "unknown option \"--dryrun\""},
+      {{"--help", "--bogus"}, Request::kMisuse, false, std::nullopt, "unknown option \"--bogus\""},
+      {{"--dry-run"}, Request::kMisuse, false, std::nullopt, "--dry-run needs a folder"},
+      {{"--all", "dir"}, Request::kMisuse, true, "dir", "--all goes with --dry-run only"},
       {{"--dry-run", "a", "b"},
        Request::kMisuse,
-       "a",
        false,
+       "a",
        "one folder only, not \"a\" and \"b\""},
   };
   for (const auto& each : cases) {
