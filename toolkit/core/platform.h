@@ -103,13 +103,24 @@ std::string mountTableText();
 // device file.
 std::string deviceLabel(const std::string& source);
 
+// --- the program's start ---
+
+// The program's arguments after its name, as name bytes: argv's own on
+// POSIX systems; on Windows those of the wide command line, since argv holds
+// the ANSI code page's bytes, which spell few names.
+std::vector<std::string> programArguments(int argc, char** argv);
+
 // --- folders and files ---
 // Every name below is looked up in the folder given with it (see folder.h);
 // an absolute name stands for itself.
 
 // Makes the folder the current directory: 0 or an error number, as
-// ioErrorText() reads it.
+// ioErrorText() reads it. On Windows a folder too long for the current
+// directory becomes the program's current folder only (see currentFolder).
 [[nodiscard]] int enterFolder(const std::filesystem::path& folder);
+// The folder the program is in: the current directory, or on Windows the
+// folder last entered when it was too long for one. Empty when unknown.
+std::filesystem::path currentFolder();
 // Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
 // where its path serves), or an error number.
 [[nodiscard]] int openFolder(const std::filesystem::path& folder, int& descriptor);

@@ -2,8 +2,10 @@
 // wine (cmake/mingw-w64.cmake). A name's bytes are its UTF-8 text, as
 // nameBytes() gives them: every call that takes a name turns it into the
 // UTF-16 name that Windows' wide calls take, so no name depends on the
-// system's ANSI code page. A Folder is held by its path; the C runtime's
-// descriptors carry the handles, so the interface stays that of POSIX.
+// system's ANSI code page, and every path reaches the system through
+// systemPath(), so that none stops at MAX_PATH. A Folder is held by its path;
+// the C runtime's descriptors carry the handles, so the interface stays that
+// of POSIX.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -18,11 +20,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/system_path_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -146,7 +150,7 @@ bool statusOfHandle(HANDLE handle, FileStatus& status) {
 // renaming and deleting it. A folder opens too.
 HANDLE openToAsk(const std::wstring& path, bool followLinks) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      flags, nullptr);
 }
@@ -164,9 +168,9 @@ bool statusOfPath(const std::wstring& path, bool followLinks, FileStatus& status
 // so an empty listing is not an error.
 bool forEachEntry(const Folder& folder, const std::function<void(const WIN32_FIND_DATAW&)>& visit,
                   int& error) {
-  const std::wstring pattern = wideIn(folder, "*");
+  const std::wstring pattern = systemPath(wideIn(folder, "*"));
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+  const HANDLE search = FindFirstFileExW(systemPath(pattern).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   error = 0;
   if (search == INVALID_HANDLE_VALUE) {
@@ -307,13 +311,85 @@ bool isValidFileName(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int index = 1; index < count; ++index) {
+    std::wstring argument(wide[index]);
+    // A quoted path that ends in a backslash ("C:\", as Explorer passes a
+    // drive's root) reads as ending in a quote, which no Windows name holds.
+    if (argument.ends_with(L'"')) argument.back() = L'\\';
+    arguments.push_back(utf8Of(argument));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
+namespace {
+
+std::wstring currentDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+// The folder last entered that was too long for the current directory, and
+// the current directory that stayed then.
+struct LongCurrentFolder {
+  std::mutex mutex;
+  fs::path folder;
+  std::wstring currentDirectory;
+};
+
+LongCurrentFolder& longCurrentFolder() {
+  static LongCurrentFolder remembered;
+  return remembered;
+}
+
+}  // namespace
+
+// The current directory takes at most MAX_PATH characters unless the system
+// opted in to long paths, and one longer makes CreateProcessW fail. Nothing
+// here looks a name up relative to it (a Folder is its full path), so a
+// folder that needs the prefix becomes the current folder without it.
 int enterFolder(const fs::path& folder) {
-  return SetCurrentDirectoryW(folder.c_str()) ? 0 : lastError();
+  const std::wstring path = systemPath(folder);
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  if (path == folder.native()) {
+    if (!SetCurrentDirectoryW(path.c_str())) return lastError();
+    remembered.folder.clear();
+    return 0;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  remembered.folder = fs::path(fullPath(folder));
+  remembered.currentDirectory = currentDirectory();
+  return 0;
+}
+
+fs::path currentFolder() {
+  const std::wstring now = currentDirectory();
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  // A current directory set since (by std::filesystem, say) takes over.
+  if (!remembered.folder.empty() && remembered.currentDirectory == now) return remembered.folder;
+  return fs::path(now);
 }
 
 int openFolder(const fs::path& folder, int& descriptor) {
   descriptor = -1;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
@@ -334,7 +410,7 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
         entry.markedHidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
           FileStatus target;
-          attributes = statusOfPath(wideIn(folder, entry.name), true, target)
+          attributes = statusOfPath(systemPath(wideIn(folder, entry.name)), true, target)
                            ? target.mode
                            : FILE_ATTRIBUTE_DEVICE;
         }
@@ -348,7 +424,10 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
 
 int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
-  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(), 0) ? 0 : lastError();
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(),
+                     systemPath(wideIn(folder, to)).c_str(), 0)
+             ? 0
+             : lastError();
 }
 
 int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
@@ -356,7 +435,7 @@ int renameToFreshName(const Folder& folder, const std::string& from, const std::
 }
 
 int removeFile(const Folder& folder, const std::string& name) {
-  return DeleteFileW(wideIn(folder, name).c_str()) ? 0 : lastError();
+  return DeleteFileW(systemPath(wideIn(folder, name)).c_str()) ? 0 : lastError();
 }
 
 namespace {
@@ -376,9 +455,10 @@ struct SymbolicLinkData {
 };
 
 std::optional<std::wstring> linkTargetOf(const std::wstring& path) {
-  const HANDLE handle = CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   alignas(ULONG) std::array<char, MAXIMUM_REPARSE_DATA_BUFFER_SIZE> buffer{};
   DWORD length = 0;
@@ -399,7 +479,7 @@ std::optional<std::wstring> linkTargetOf(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
-  const auto target = linkTargetOf(wideIn(folder, name));
+  const auto target = linkTargetOf(systemPath(wideIn(folder, name)));
   if (!target) return std::nullopt;
   return utf8Of(*target);
 }
@@ -433,7 +513,7 @@ int regularDiskFile(HANDLE handle) {
 // regularDiskFile() says so.
 int openOwnFile(const fs::path& file, DWORD access, DWORD disposition, int flags, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(file.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     disposition, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
@@ -479,7 +559,7 @@ int syncFolder(const fs::path& /*folder*/) { return 0; }
 // a sharing violation until the process closes it or ends.
 int holdLock(const fs::path& file, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : lastError();
@@ -492,8 +572,10 @@ int holdLock(const fs::path& file, int& descriptor) {
   return descriptor >= 0 ? 0 : EMFILE;
 }
 
+// Asks for the data: an open for the attributes alone passes every share
+// mode, the lock's too.
 LockState lockState(const fs::path& file) {
-  const HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
@@ -515,7 +597,7 @@ LockState lockState(const fs::path& file) {
 std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
                                   std::size_t longest) {
   std::vector<FileStatus> chain;
-  fs::path path(wideIn(folder, name));
+  fs::path path(systemPath(wideIn(folder, name)));
   while (chain.size() < longest) {
     FileStatus status;
     if (!statusOfPath(path.native(), false, status)) break;
@@ -539,7 +621,7 @@ const int kNotARegularFile = EINVAL;
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
                    int& errorNumber, bool othersMayWrite) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const std::wstring path = wideIn(folder, name);
+  const std::wstring path = systemPath(wideIn(folder, name));
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE && othersMayWrite &&
@@ -603,7 +685,7 @@ bool statusOfDescriptor(int descriptor, FileStatus& status) {
 
 bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
                   FileStatus& status) {
-  return statusOfPath(wideIn(folder, name), followLinks, status);
+  return statusOfPath(systemPath(wideIn(folder, name)), followLinks, status);
 }
 
 bool isLinkStatus(const FileStatus& status) {
@@ -627,8 +709,8 @@ std::int64_t fileClockNowNs() {
 int openForDeletion(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
-      CreateFileW(wideIn(folder, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   descriptor = descriptorOf(handle, _O_RDONLY);
   return descriptor >= 0 ? 0 : EMFILE;
@@ -697,7 +779,7 @@ std::string unusedName(const Folder& folder,
                        const std::function<std::string(int attempt)>& freshName, int firstAttempt) {
   for (int attempt = firstAttempt; attempt < firstAttempt + 100; ++attempt) {
     std::string name = freshName(attempt);
-    if (GetFileAttributesW(wideIn(folder, name).c_str()) == INVALID_FILE_ATTRIBUTES &&
+    if (GetFileAttributesW(systemPath(wideIn(folder, name)).c_str()) == INVALID_FILE_ATTRIBUTES &&
         GetLastError() == ERROR_FILE_NOT_FOUND) {
       return name;
     }
@@ -712,7 +794,7 @@ std::string unusedName(const Folder& folder,
 int holdName(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
-      CreateFileW(wideIn(folder, name).c_str(), FILE_READ_ATTRIBUTES,
+      CreateFileW(systemPath(wideIn(folder, name)).c_str(), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return saveErrorOf(GetLastError());
@@ -725,7 +807,7 @@ int linkHeldFile(int /*descriptor*/, const Folder& /*folder*/, const std::string
 }
 
 int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
-  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(),
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(), systemPath(wideIn(folder, to)).c_str(),
                      MOVEFILE_REPLACE_EXISTING)
              ? 0
              : saveErrorOf(GetLastError());
@@ -740,7 +822,7 @@ int createHeldFile(const Folder& folder,
   descriptor = -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = temporaryName(attempt);
-    const HANDLE handle = CreateFileW(wideIn(folder, name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+    const HANDLE handle = CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       descriptor = descriptorOf(handle, _O_WRONLY);
@@ -766,9 +848,9 @@ int swapIn(const Folder& folder, const std::string& replacement, const std::stri
            const std::function<std::string(int attempt)>& freshName, std::string& displaced) {
   const std::string backup = unusedName(folder, freshName, 100);
   if (backup.empty()) return EEXIST;
-  const std::wstring targetPath = wideIn(folder, target);
-  const std::wstring backupPath = wideIn(folder, backup);
-  if (!ReplaceFileW(targetPath.c_str(), wideIn(folder, replacement).c_str(), backupPath.c_str(),
+  const std::wstring targetPath = systemPath(wideIn(folder, target));
+  const std::wstring backupPath = systemPath(wideIn(folder, backup));
+  if (!ReplaceFileW(targetPath.c_str(), systemPath(wideIn(folder, replacement)).c_str(), backupPath.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
@@ -789,12 +871,12 @@ int swapBack(const Folder& folder, const std::string& target, const std::string&
              const std::function<std::string(int attempt)>& freshName, std::string& replaced) {
   const std::string aside = unusedName(folder, freshName, 200);
   if (aside.empty()) return EEXIST;
-  const std::wstring targetPath = wideIn(folder, target);
-  if (!MoveFileExW(targetPath.c_str(), wideIn(folder, aside).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  const std::wstring targetPath = systemPath(wideIn(folder, target));
+  if (!MoveFileExW(targetPath.c_str(), systemPath(wideIn(folder, aside)).c_str(), MOVEFILE_WRITE_THROUGH)) {
     return saveErrorOf(GetLastError());
   }
   replaced = aside;
-  return MoveFileExW(wideIn(folder, displaced).c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)
+  return MoveFileExW(systemPath(wideIn(folder, displaced)).c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)
              ? 0
              : saveErrorOf(GetLastError());
 }
@@ -803,10 +885,10 @@ int swapBack(const Folder& folder, const std::string& target, const std::string&
 // writes, so deleting it fails (a sharing violation) as long as the writer
 // lives, whatever became of its process number.
 int removeAbandonedFile(const fs::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return saveErrorOf(GetLastError());
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return EINVAL;
-  return DeleteFileW(path.c_str()) ? 0 : saveErrorOf(GetLastError());
+  return DeleteFileW(systemPath(path).c_str()) ? 0 : saveErrorOf(GetLastError());
 }
 
 }  // namespace toolkit::platform

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "testing/core/deep_folder.h"
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/folder.h"
 
@@ -96,6 +97,57 @@ TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
   EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
+}
+
+// Past Windows' MAX_PATH its calls take only paths with the \\?\ prefix
+// (wine takes any), and the current directory takes none: the folder is then
+// the program's current folder alone.
+TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
+  TempFolder folder;
+  const DeepFolder deep(folder.path(), 300);
+  const toolkit::Folder held(deep.path());
+  const auto temporaryName = [](int attempt) { return ".tmp-" + std::to_string(attempt); };
+  ASSERT_EQ(platform::replaceFile(deep.path() / "a.txt", "old", {}, temporaryName), 0);
+  ASSERT_EQ(platform::replaceFile(deep.path() / "a.txt", "tekst", {}, temporaryName), 0);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::readFolder(held, entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "a.txt");
+  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), 0);
+
+  toolkit::FileStatus status;
+  ASSERT_TRUE(platform::statusOfName(held, "b.txt", false, status));
+  EXPECT_EQ(status.size, 5u);
+  int errorNumber = 0;
+  const int reading = platform::openForReading(held, "b.txt", false, errorNumber);
+  ASSERT_GE(reading, 0) << errorNumber;
+  char text[8] = {};
+  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0), 5);
+  platform::closeDescriptor(reading);
+  EXPECT_EQ(std::string(text), "tekst");
+
+  int journal = -1;
+  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), 0);
+  EXPECT_EQ(platform::writeAll(journal, "line\n"), 0);
+  platform::closeDescriptor(journal);
+  int lock = -1;
+  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), 0);
+  EXPECT_TRUE(platform::lockIsHeld(deep.path() / "lock"));
+  platform::closeDescriptor(lock);
+  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), 0);
+
+  if constexpr (platform::kWindows) {
+    int deleting = -1;
+    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), 0);
+    EXPECT_EQ(platform::deleteWhenClosed(deleting), 0);
+    platform::closeDescriptor(deleting);
+  } else {
+    EXPECT_EQ(platform::removeFile(held, "b.txt"), 0);
+  }
+  EXPECT_FALSE(platform::statusOfName(held, "b.txt", false, status));
+
+  ASSERT_EQ(platform::enterFolder(deep.path()), 0);
+  EXPECT_EQ(platform::currentFolder(), deep.path());
 }
 
 TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
@@ -221,6 +273,16 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   toolkit::FileStatus none;
   EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", false, none));
   EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", true, none));
+}
+
+TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
+  const fs::path file = folder_.path() / "session.lock";
+  EXPECT_FALSE(platform::lockIsHeld(file));
+  int lock = -1;
+  ASSERT_EQ(platform::holdLock(file, lock), 0);
+  EXPECT_TRUE(platform::lockIsHeld(file));
+  platform::closeDescriptor(lock);
+  EXPECT_FALSE(platform::lockIsHeld(file));
 }
 
 TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
