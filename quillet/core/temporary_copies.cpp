@@ -50,9 +50,10 @@ void removeAbandonedCopies(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) {
-      toolkit::platform::removeAbandonedFile(entry->path());
-    }
+    if (!isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) continue;
+    // One that its writer still holds, or that cannot go now, waits for the
+    // next clean-up.
+    if (toolkit::platform::removeAbandonedFile(entry->path()) != 0) continue;
   }
 }
 

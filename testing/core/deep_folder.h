@@ -28,8 +28,12 @@ class DeepFolder {
     try {
       std::vector<toolkit::platform::FolderEntry> entries;
       const toolkit::Folder last(path());
-      toolkit::platform::readFolder(last, entries);
-      for (const auto& entry : entries) toolkit::platform::removeFile(last, entry.name);
+      // What cannot be removed stays behind: the folders above then stay too.
+      if (toolkit::platform::readFolder(last, entries) == 0) {
+        for (const auto& entry : entries) {
+          if (toolkit::platform::removeFile(last, entry.name) != 0) break;
+        }
+      }
     } catch (const std::exception&) {
       // Gone already: the folders below go as far as they can.
     }

@@ -107,8 +107,13 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   const DeepFolder deep(folder.path(), 300);
   const toolkit::Folder held(deep.path());
   const auto temporaryName = [](int attempt) { return ".tmp-" + std::to_string(attempt); };
-  ASSERT_EQ(platform::replaceFile(deep.path() / "a.txt", "old", {}, temporaryName), 0);
-  ASSERT_EQ(platform::replaceFile(deep.path() / "a.txt", "tekst", {}, temporaryName), 0);
+  std::string written;
+  int writing = -1;
+  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), 0);
+  ASSERT_EQ(platform::writeAll(writing, "tekst"), 0);
+  ASSERT_EQ(platform::letGoForRenaming(writing), 0);
+  if (writing >= 0) platform::closeDescriptor(writing);
+  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), 0);
   std::vector<platform::FolderEntry> entries;
   ASSERT_EQ(platform::readFolder(held, entries), 0);
   ASSERT_EQ(entries.size(), 1u);
@@ -132,7 +137,7 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   platform::closeDescriptor(journal);
   int lock = -1;
   ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), 0);
-  EXPECT_TRUE(platform::lockIsHeld(deep.path() / "lock"));
+  EXPECT_EQ(platform::lockState(deep.path() / "lock"), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
   EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), 0);
 
@@ -277,12 +282,12 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
 
 TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
   const fs::path file = folder_.path() / "session.lock";
-  EXPECT_FALSE(platform::lockIsHeld(file));
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kMissing);
   int lock = -1;
   ASSERT_EQ(platform::holdLock(file, lock), 0);
-  EXPECT_TRUE(platform::lockIsHeld(file));
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
-  EXPECT_FALSE(platform::lockIsHeld(file));
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kFree);
 }
 
 TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
