@@ -17,7 +17,11 @@ function(add_program program)
   target_link_libraries(${program} PRIVATE ${name}_window)
   set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
   if(WIN32)
+    # The resource file embeds cmake/windows-program.manifest as well.
     target_sources(${program} PRIVATE resources/${name}.rc)
+    set_source_files_properties(resources/${name}.rc PROPERTIES
+      INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/cmake
+      OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/windows-program.manifest")
   endif()
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

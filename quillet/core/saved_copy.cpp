@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "quillet/core/checked_replacement.h"
 #include "quillet/core/temporary_copies.h"
 #include "toolkit/core/error.h"
+#include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 
 namespace quillet {
@@ -18,9 +20,12 @@ std::string folderWideCopyName(std::string_view listedName, std::string_view exp
 
 namespace {
 
+[[noreturn]] void throwCannotWrite(const std::filesystem::path& target, const std::string& why) {
+  throw toolkit::Error("Cannot create file \"" + toolkit::platform::bytesOf(target) + "\". " + why);
+}
+
 [[noreturn]] void throwCannotWrite(const std::filesystem::path& target, int errorNumber) {
-  throw toolkit::Error("Cannot create file \"" + toolkit::platform::bytesOf(target) + "\". " +
-                       toolkit::systemErrorDescription(errorNumber));
+  throwCannotWrite(target, toolkit::systemErrorDescription(errorNumber));
 }
 
 }  // namespace
@@ -36,10 +41,16 @@ void saveCopy(const TextView& view, const std::filesystem::path& folder, const s
   if (!isPlainFileName(name)) throwCannotWrite(target, EINVAL);
   // What saves that died left behind goes first, making room.
   removeAbandonedCopies(folder);
+  toolkit::Folder held;
+  try {
+    held = toolkit::Folder(folder);
+  } catch (const toolkit::Error& error) {
+    throwCannotWrite(target, error.what());
+  }
   // A copy is written whole under a hidden name before it takes its own, so
   // that a failed save leaves the folder as it was.
   const int error =
-      toolkit::platform::replaceFile(target, view.withCrLfBreaks(), neverWrite, temporaryCopyName);
+      replaceChecked(systemSaveCalls(), held, name, view.withCrLfBreaks(), neverWrite);
   if (error != 0) throwCannotWrite(target, error);
 }
 

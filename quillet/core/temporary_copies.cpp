@@ -19,13 +19,21 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string temporaryCopyName(int attempt) {
+namespace {
+
+std::string randomName(int attempt, const char* suffix) {
   static std::mt19937 random{std::random_device{}()};
   char name[48];
-  std::snprintf(name, sizeof name, ".quillet-%08x-%d.tmp", static_cast<unsigned>(random()),
-                attempt);
+  std::snprintf(name, sizeof name, ".quillet-%08x-%d%s", static_cast<unsigned>(random()), attempt,
+                suffix);
   return name;
 }
+
+}  // namespace
+
+std::string temporaryCopyName(int attempt) { return randomName(attempt, ".tmp"); }
+
+std::string setAsideCopyName(int attempt) { return randomName(attempt, ".old"); }
 
 bool isTemporaryCopyName(std::string_view name) {
   if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
@@ -42,9 +50,10 @@ void removeAbandonedCopies(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) {
-      toolkit::platform::removeAbandonedFile(entry->path());
-    }
+    if (!isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) continue;
+    // One that its writer still holds, or that cannot go now, waits for the
+    // next clean-up.
+    if (toolkit::platform::removeAbandonedFile(entry->path()) != 0) continue;
   }
 }
 

@@ -21,9 +21,8 @@ void enterFolder(const fs::path& folder) {
 }
 
 fs::path currentFolder() {
-  std::error_code error;
-  const fs::path folder = fs::current_path(error);
-  return error ? fs::path("/") : folder;
+  fs::path folder = platform::currentFolder();
+  return folder.empty() ? fs::path("/") : folder;
 }
 
 namespace {

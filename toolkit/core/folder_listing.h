@@ -9,12 +9,13 @@
 
 namespace toolkit {
 
-// The process's current directory; the root folder when it cannot be read.
+// The program's current folder (platform::currentFolder); the root folder
+// when it cannot be read.
 std::filesystem::path currentFolder();
 
-// Makes the folder the process's current directory. Throws toolkit::Error with
-// the platform's I/O error text when that fails; the current directory then
-// stays where it was.
+// Makes the folder the program's current folder (platform::enterFolder).
+// Throws toolkit::Error with the platform's I/O error text when that fails;
+// the current folder then stays where it was.
 void enterFolder(const std::filesystem::path& folder);
 
 // The bare names (bytes, exactly as the file system holds them) of the files

@@ -104,13 +104,24 @@ std::string mountTableText();
 // device file.
 std::string deviceLabel(const std::string& source);
 
+// --- the program's start ---
+
+// The program's arguments after its name, as name bytes: argv's own on
+// POSIX systems; on Windows those of the wide command line, since argv holds
+// the ANSI code page's bytes, which spell few names.
+std::vector<std::string> programArguments(int argc, char** argv);
+
 // --- folders and files ---
 // Every name below is looked up in the folder given with it (see folder.h);
 // an absolute name stands for itself.
 
 // Makes the folder the current directory: 0 or an error number, as
-// ioErrorText() reads it.
+// ioErrorText() reads it. On Windows a folder too long for the current
+// directory becomes the program's current folder only (see currentFolder).
 [[nodiscard]] int enterFolder(const std::filesystem::path& folder);
+// The folder the program is in: the current directory, or on Windows the
+// folder last entered when it was too long for one. Empty when unknown.
+std::filesystem::path currentFolder();
 // Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
 // where its path serves), or an error number.
 [[nodiscard]] int openFolder(const std::filesystem::path& folder, int& descriptor);
@@ -130,8 +141,17 @@ struct FolderEntry {
 [[nodiscard]] int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 
 // Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
+// Where the file system cannot rename so in one step (FUSE volumes, some
+// network ones), the file takes the new name by a hard link and then loses
+// the old one (rename_by_link.h); without hard links there it fails.
 [[nodiscard]] int renameNoReplace(const Folder& folder, const std::string& from,
                                   const std::string& to);
+// The same for a name the program made for itself, unguessable and never
+// used before (a file set aside, say): where the file system cannot rename
+// without replacing and has no hard links either (FUSE FAT drivers), a look
+// that nothing holds the name then serves, as nobody else makes it.
+[[nodiscard]] int renameToFreshName(const Folder& folder, const std::string& from,
+                                    const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
 [[nodiscard]] int removeFile(const Folder& folder, const std::string& name);
 // What renaming files within the folder would fail with, as far as it can
@@ -158,26 +178,68 @@ std::optional<std::string> linkTarget(const Folder& folder, const std::string& n
 // Whether the file is read-only to its user: the owner's write bit is off
 // (the read-only attribute on Windows) or the user may not write it.
 bool isReadOnly(const Folder& folder, const std::string& name, const FileStatus& status);
-// Makes target hold exactly the bytes: they are written whole under a fresh
-// name in target's folder (temporaryName(attempt), attempts 0 to 99; held by
-// this process until the save is done, see removeAbandonedFile), flushed
-// to the disk and then swapped in for target in one step, so a failure leaves
-// the folder as it was. An existing target that is no plain file (a symbolic
-// link included), that is read-only, or that is the file named neverWrite is
-// refused, and so is whatever the swap finds in its place that is not the
-// very file checked before writing, or no longer passes that check (it is
-// swapped back); a name taken while the bytes were written is never
-// replaced. A replaced file's permissions are kept. beforeExchange, when
-// given, runs between the writing and the swap. 0 or an error number.
-int replaceFile(const std::filesystem::path& target, const std::string& bytes,
-                const std::string& neverWrite,
-                const std::function<std::string(int attempt)>& temporaryName,
-                const std::function<void()>& beforeExchange = {});
-// Removes the file unless its writer still lives: replaceFile holds its
-// temporary file (so that no other process can take it) until the bytes have
-// the target's name. Anything but a regular file is left alone, and so is a
-// symbolic link. 0, or an error number (EWOULDBLOCK or EBUSY when held).
-int removeAbandonedFile(const std::filesystem::path& path);
+
+// --- giving files names ---
+
+// Opens the name itself (a symbolic link as the link) only to tell which file
+// it is; others may go on using, renaming and deleting it. While the
+// descriptor is open the file cannot be freed and its number given to
+// another, so a file found with the same status later is this very file. 0
+// and a descriptor (see statusOfDescriptor, closeDescriptor), or an error
+// number.
+[[nodiscard]] int holdName(const Folder& folder, const std::string& name, int& descriptor);
+// Gives the file held by the descriptor (holdName) the name as well, never
+// replacing a file that has it (EEXIST); a symbolic link is linked itself.
+// EPERM or another error where the file system has no hard links; ENOSYS on
+// Windows, whose renames never replace unless asked to.
+[[nodiscard]] int linkHeldFile(int descriptor, const Folder& folder, const std::string& name);
+// Gives `from` the name `to`, replacing whatever has it: only for a fresh
+// private name of the caller's own, which nobody else uses.
+[[nodiscard]] int renameOverPrivateName(const Folder& folder, const std::string& from,
+                                        const std::string& to);
+
+// Creates a fresh file in the folder under a name of temporaryName's
+// (attempts 0 to 99), open for writing and held by this process until the
+// descriptor is closed: removeAbandonedFile leaves it alone meanwhile. 0 with
+// its name and descriptor, or an error number.
+[[nodiscard]] int createHeldFile(const Folder& folder,
+                                 const std::function<std::string(int attempt)>& temporaryName,
+                                 std::string& name, int& descriptor);
+// Gives the open file the permission bits of the file of that status, as far
+// as the system lets it. Nothing on Windows, where swapIn gives the
+// replacement the replaced file's attributes.
+void keepPermissions(int descriptor, const FileStatus& of);
+// Lets a held file be renamed: Windows renames no file held open so, and the
+// descriptor is closed there (-1 then); elsewhere the hold lasts until it is
+// closed. 0, or an error number when what was written may not have reached
+// the file.
+[[nodiscard]] int letGoForRenaming(int& descriptor);
+// Gives the file named `replacement` the name `target` in one step, in place
+// of the file that has it. That file then has the name left in `displaced`:
+// `replacement` on POSIX systems, where the two names swap
+// (RENAME_EXCHANGE); on Windows a fresh name of freshName's (attempts 100 to
+// 199), where ReplaceFileW moves it there and the replacement takes over its
+// attributes. 0, or an error number with the names as they were: ENOENT when
+// nothing has the name `target`, EINVAL or ENOSYS where the file system
+// cannot swap in one step.
+[[nodiscard]] int swapIn(const Folder& folder, const std::string& replacement,
+                         const std::string& target,
+                         const std::function<std::string(int attempt)>& freshName,
+                         std::string& displaced);
+// Undoes swapIn: the file named `displaced` gets the name `target` back, and
+// the file that has it now the name left in `replaced`: `displaced` on POSIX
+// systems (one swap), a fresh name of freshName's (attempts 200 to 299) on
+// Windows, where it moves there first and nothing is ever replaced. 0 or an
+// error number.
+[[nodiscard]] int swapBack(const Folder& folder, const std::string& target,
+                           const std::string& displaced,
+                           const std::function<std::string(int attempt)>& freshName,
+                           std::string& replaced);
+// Removes the file unless its writer still lives: createHeldFile's file is
+// held (so that no other process can take it) until its descriptor is
+// closed. Anything but a regular file is left alone, and so is a symbolic
+// link. 0, or an error number (EWOULDBLOCK or EBUSY when held).
+[[nodiscard]] int removeAbandonedFile(const std::filesystem::path& path);
 
 // The user's folder for what programs keep between runs ($XDG_STATE_HOME or
 // ~/.local/state on POSIX systems, %LOCALAPPDATA% on Windows).

@@ -21,11 +21,13 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <system_error>
 
 #include "toolkit/core/device_label_name.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/rename_by_link.h"
 
 namespace fs = std::filesystem;
 
@@ -138,7 +140,17 @@ bool isValidFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
+
+fs::path currentFolder() {
+  std::error_code error;
+  fs::path folder = fs::current_path(error);
+  return error ? fs::path() : folder;
+}
 
 // O_PATH: the descriptor only names the folder, so a folder that may be
 // searched but not read can be held too.
@@ -179,11 +191,25 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
   const int fd = folder.descriptor();
   if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system that cannot rename without replacing (some network ones):
-  // look first. Another program could take the name between the look and the
-  // rename; where the name is a fresh private one, nobody else uses it.
-  struct stat info {};
-  if (::fstatat(fd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  // A file system that cannot rename without replacing (FUSE volumes, some
+  // network ones). A look at `to` before a rename would let a file saved
+  // under it in between be replaced: a hard link never replaces anything.
+  const int error = renameByLink(systemLinkRenameCalls(), folder, from, to);
+  if (error == 0) {
+    // FUSE keeps the new name's status as the link left it, before the old
+    // name went; asked anew once, every later look sees the file as it is.
+    struct statx fresh {};
+    ::statx(fd, to.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
+  }
+  return error;
+}
+
+int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
+  const int error = renameNoReplace(folder, from, to);
+  if (error != EPERM && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+  const int fd = folder.descriptor();
+  struct stat taken {};
+  if (::fstatat(fd, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
 }
@@ -270,184 +296,88 @@ FileStatus statusOfStat(const struct stat& info) {
   return status;
 }
 
-// Why a file may not be replaced: it is no plain file that may be written
-// (a symbolic link is never followed, a read-only file is refused even when
-// the system would let its user write it), or it is the file named
-// neverWrite. 0 when it may.
-int refusal(const fs::path& name, const struct stat& info, const std::string& neverWrite) {
-  if (S_ISLNK(info.st_mode)) return ELOOP;
-  if (!S_ISREG(info.st_mode)) return EINVAL;
-  if (isReadOnly(Folder(), name.native(), statusOfStat(info))) return EACCES;
-  struct stat searched {};
-  if (!neverWrite.empty() && ::stat(neverWrite.c_str(), &searched) == 0 &&
-      searched.st_dev == info.st_dev && searched.st_ino == info.st_ino) {
-    return EPERM;
-  }
-  return 0;
-}
-
-// The target as the save found it before writing. An existing one is held
-// open (a descriptor that only names it) until the save is done, so that its
-// inode cannot be freed and given to another file meanwhile: a file found
-// with the same device and inode later is this very file.
-struct CheckedTarget {
-  CheckedTarget() = default;
-  ~CheckedTarget() {
-    if (held >= 0) ::close(held);
-  }
-  CheckedTarget(const CheckedTarget&) = delete;
-  CheckedTarget& operator=(const CheckedTarget&) = delete;
-
-  int errorNumber = 0;
-  bool exists = false;
-  int held = -1;
-  struct stat info {};
-};
-
-void checkTarget(const fs::path& target, const std::string& neverWrite, CheckedTarget& checked) {
-  checked.held = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (checked.held < 0) {
-    if (errno != ENOENT) checked.errorNumber = errno;
-    return;
-  }
-  if (::fstat(checked.held, &checked.info) != 0) {
-    checked.errorNumber = errno;
-    return;
-  }
-  checked.exists = true;
-  checked.errorNumber = refusal(target, checked.info, neverWrite);
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Gives the written file the target's name where there was none. A file that
-// took the name meanwhile was never checked, so it is never replaced.
-int placeNew(const fs::path& temporary, const fs::path& target) {
-  const int error = renameNoReplace(Folder(), temporary.native(), target.native());
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
+}  // namespace
+
+// O_PATH: the descriptor only names the file, whatever its permissions, and
+// a FIFO is not opened as one.
+int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+  descriptor = ::openat(folder.descriptor(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  return descriptor >= 0 ? 0 : errno;
 }
 
-// Swaps the written file in for the checked target in one step, then looks
-// at what it displaced, which now has the temporary name: only the file that
-// was checked, still a plain file that may be written and not the file named
-// neverWrite, may go. Anything else (the target made read-only, replaced by a
-// link or by another file while the copy was written) is swapped back and the
-// save fails.
-int exchangeChecked(const fs::path& temporary, const fs::path& target, const CheckedTarget& checked,
-                    const std::string& neverWrite) {
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno == ENOENT) return placeNew(temporary, target);  // the target went meanwhile
-    if (errno != EINVAL && errno != ENOSYS) {
-      const int error = errno;
-      ::unlink(temporary.c_str());
-      return error;
-    }
-    // A file system that cannot exchange two names (some network ones): look
-    // again and rename over the target. Another program could still change
-    // the target between this look and the rename.
-    CheckedTarget now;
-    checkTarget(target, neverWrite, now);
-    int error = now.errorNumber;
-    if (error == 0 && (!now.exists || !sameFile(now.info, checked.info))) error = EBUSY;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temporary.c_str());
-    return error;
-  }
-  struct stat displaced {};
-  int error = ::lstat(temporary.c_str(), &displaced) == 0 ? 0 : errno;
-  if (error == 0) error = refusal(temporary, displaced, neverWrite);
-  if (error == 0 && !sameFile(displaced, checked.info)) error = EBUSY;
-  if (error == 0) {
-    ::unlink(temporary.c_str());
-    return 0;
-  }
-  // When even the swap back fails, the displaced file keeps the temporary
-  // name rather than be removed unchecked.
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    ::unlink(temporary.c_str());
-  }
-  return error;
+// Through /proc: a link of the descriptor itself needs a privilege
+// (AT_EMPTY_PATH), one of its /proc name does not.
+int linkHeldFile(int descriptor, const Folder& folder, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  return ::linkat(AT_FDCWD, self.c_str(), folder.descriptor(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
 }
 
-// A fresh file in the folder under a name of temporaryName's, open for
-// writing and locked (flock) until it is closed, so that removeAbandonedFile
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+  const int fd = folder.descriptor();
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+}
+
+// The file is locked (flock) until it is closed, so that removeAbandonedFile
 // leaves it alone while its writer lives. It is made unnamed and locked
-// before it gets its name, so that nobody ever finds it unlocked while it is
-// written; where that cannot be done (no O_TMPFILE, or no /proc to name it
-// by), it is created by its name and locked at once. A descriptor, or -1 and
-// the error in errorNumber.
-int createHeldFile(const fs::path& folder,
-                   const std::function<std::string(int attempt)>& temporaryName,
-                   fs::path& temporary, int& errorNumber) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::flock(fd, LOCK_EX);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+// before it gets its name, so that nobody ever finds it unlocked; where that
+// cannot be done (no O_TMPFILE, or no /proc to name it by), it is created by
+// its name and locked at once.
+int createHeldFile(const Folder& folder,
+                   const std::function<std::string(int attempt)>& temporaryName, std::string& name,
+                   int& descriptor) {
+  const int at = folder.descriptor();
+  descriptor = ::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int error = 0;
+  if (descriptor >= 0) {
+    ::flock(descriptor, LOCK_EX);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      temporary = folder / temporaryName(attempt);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return fd;
-      }
-      if (errno != EEXIST) break;
+      name = temporaryName(attempt);
+      error = linkHeldFile(descriptor, folder, name);
+      if (error != EEXIST) break;
     }
-    errorNumber = errno;
-    ::close(fd);
-    if (errorNumber == EEXIST) return -1;
+    if (error == 0) return 0;
+    ::close(descriptor);
+    descriptor = -1;
+    if (error == EEXIST) return error;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder / temporaryName(attempt);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX);
-      return fd;
+    name = temporaryName(attempt);
+    descriptor = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      ::flock(descriptor, LOCK_EX);
+      return 0;
     }
     if (errno != EEXIST) break;
   }
-  errorNumber = errno;
-  return -1;
+  return errno;
 }
 
-}  // namespace
+void keepPermissions(int descriptor, const FileStatus& of) {
+  ::fchmod(descriptor, of.mode & 07777);
+}
 
-// The bytes are flushed to the disk before the new file takes the name: the
-// old content is replaced only by a whole new one, and a file the old name
-// was a hard link of is never written.
-int replaceFile(const fs::path& target, const std::string& bytes, const std::string& neverWrite,
-                const std::function<std::string(int attempt)>& temporaryName,
-                const std::function<void()>& beforeExchange) {
-  CheckedTarget checked;
-  checkTarget(target, neverWrite, checked);
-  if (checked.errorNumber != 0) return checked.errorNumber;
-  fs::path temporary;
-  int createError = 0;
-  const int fd = createHeldFile(target.parent_path(), temporaryName, temporary, createError);
-  if (fd < 0) return createError;
-  const auto fail = [&](int errorNumber) {
-    ::unlink(temporary.c_str());
-    ::close(fd);
-    return errorNumber;
-  };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    written += static_cast<std::size_t>(done);
-  }
-  // The new file keeps the permissions its user gave the one it replaces.
-  if (checked.exists) ::fchmod(fd, checked.info.st_mode & 07777);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (beforeExchange) beforeExchange();
-  // The lock is let go only once the temporary name no longer holds the new
-  // file.
-  const int placed = checked.exists ? exchangeChecked(temporary, target, checked, neverWrite)
-                                    : placeNew(temporary, target);
-  ::close(fd);
-  return placed;
+int letGoForRenaming(int& /*descriptor*/) { return 0; }
+
+int swapIn(const Folder& folder, const std::string& replacement, const std::string& target,
+           const std::function<std::string(int attempt)>& /*freshName*/, std::string& displaced) {
+  const int fd = folder.descriptor();
+  if (::renameat2(fd, replacement.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) return errno;
+  displaced = replacement;
+  return 0;
+}
+
+int swapBack(const Folder& folder, const std::string& target, const std::string& displaced,
+             const std::function<std::string(int attempt)>& /*freshName*/, std::string& replaced) {
+  const int fd = folder.descriptor();
+  if (::renameat2(fd, displaced.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) return errno;
+  replaced = displaced;
+  return 0;
 }
 
 // A file's writer holds its lock as long as it lives: whoever can take the

@@ -2,8 +2,10 @@
 // wine (cmake/mingw-w64.cmake). A name's bytes are its UTF-8 text, as
 // nameBytes() gives them: every call that takes a name turns it into the
 // UTF-16 name that Windows' wide calls take, so no name depends on the
-// system's ANSI code page. A Folder is held by its path; the C runtime's
-// descriptors carry the handles, so the interface stays that of POSIX.
+// system's ANSI code page, and every path reaches the system through
+// systemPath(), so that none stops at MAX_PATH. A Folder is held by its path;
+// the C runtime's descriptors carry the handles, so the interface stays that
+// of POSIX.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -18,12 +20,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/system_path_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -147,7 +151,7 @@ bool statusOfHandle(HANDLE handle, FileStatus& status) {
 // renaming and deleting it. A folder opens too.
 HANDLE openToAsk(const std::wstring& path, bool followLinks) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      flags, nullptr);
 }
@@ -165,9 +169,9 @@ bool statusOfPath(const std::wstring& path, bool followLinks, FileStatus& status
 // so an empty listing is not an error.
 bool forEachEntry(const Folder& folder, const std::function<void(const WIN32_FIND_DATAW&)>& visit,
                   int& error) {
-  const std::wstring pattern = wideIn(folder, "*");
+  const std::wstring pattern = systemPath(wideIn(folder, "*"));
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+  const HANDLE search = FindFirstFileExW(systemPath(pattern).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   error = 0;
   if (search == INVALID_HANDLE_VALUE) {
@@ -308,13 +312,85 @@ bool isValidFileName(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int index = 1; index < count; ++index) {
+    std::wstring argument(wide[index]);
+    // A quoted path that ends in a backslash ("C:\", as Explorer passes a
+    // drive's root) reads as ending in a quote, which no Windows name holds.
+    if (argument.ends_with(L'"')) argument.back() = L'\\';
+    arguments.push_back(utf8Of(argument));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
+namespace {
+
+std::wstring currentDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+// The folder last entered that was too long for the current directory, and
+// the current directory that stayed then.
+struct LongCurrentFolder {
+  std::mutex mutex;
+  fs::path folder;
+  std::wstring currentDirectory;
+};
+
+LongCurrentFolder& longCurrentFolder() {
+  static LongCurrentFolder remembered;
+  return remembered;
+}
+
+}  // namespace
+
+// The current directory takes at most MAX_PATH characters unless the system
+// opted in to long paths, and one longer makes CreateProcessW fail. Nothing
+// here looks a name up relative to it (a Folder is its full path), so a
+// folder that needs the prefix becomes the current folder without it.
 int enterFolder(const fs::path& folder) {
-  return SetCurrentDirectoryW(folder.c_str()) ? 0 : lastError();
+  const std::wstring path = systemPath(folder);
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  if (path == folder.native()) {
+    if (!SetCurrentDirectoryW(path.c_str())) return lastError();
+    remembered.folder.clear();
+    return 0;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  remembered.folder = fs::path(fullPath(folder));
+  remembered.currentDirectory = currentDirectory();
+  return 0;
+}
+
+fs::path currentFolder() {
+  const std::wstring now = currentDirectory();
+  LongCurrentFolder& remembered = longCurrentFolder();
+  const std::lock_guard lock(remembered.mutex);
+  // A current directory set since (by std::filesystem, say) takes over.
+  if (!remembered.folder.empty() && remembered.currentDirectory == now) return remembered.folder;
+  return fs::path(now);
 }
 
 int openFolder(const fs::path& folder, int& descriptor) {
   descriptor = -1;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
@@ -335,7 +411,7 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
         entry.markedHidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
           FileStatus target;
-          attributes = statusOfPath(wideIn(folder, entry.name), true, target)
+          attributes = statusOfPath(systemPath(wideIn(folder, entry.name)), true, target)
                            ? target.mode
                            : FILE_ATTRIBUTE_DEVICE;
         }
@@ -349,11 +425,18 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
 
 int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
-  return MoveFileExW(wideIn(folder, from).c_str(), wideIn(folder, to).c_str(), 0) ? 0 : lastError();
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(),
+                     systemPath(wideIn(folder, to)).c_str(), 0)
+             ? 0
+             : lastError();
+}
+
+int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
+  return renameNoReplace(folder, from, to);
 }
 
 int removeFile(const Folder& folder, const std::string& name) {
-  return DeleteFileW(wideIn(folder, name).c_str()) ? 0 : lastError();
+  return DeleteFileW(systemPath(wideIn(folder, name)).c_str()) ? 0 : lastError();
 }
 
 namespace {
@@ -373,9 +456,10 @@ struct SymbolicLinkData {
 };
 
 std::optional<std::wstring> linkTargetOf(const std::wstring& path) {
-  const HANDLE handle = CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   alignas(ULONG) std::array<char, MAXIMUM_REPARSE_DATA_BUFFER_SIZE> buffer{};
   DWORD length = 0;
@@ -396,7 +480,7 @@ std::optional<std::wstring> linkTargetOf(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::string> linkTarget(const Folder& folder, const std::string& name) {
-  const auto target = linkTargetOf(wideIn(folder, name));
+  const auto target = linkTargetOf(systemPath(wideIn(folder, name)));
   if (!target) return std::nullopt;
   return utf8Of(*target);
 }
@@ -437,7 +521,7 @@ int regularDiskFile(HANDLE handle) {
 // regularDiskFile() says so.
 int openOwnFile(const fs::path& file, DWORD access, DWORD disposition, int flags, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(file.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     disposition, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
@@ -483,7 +567,7 @@ int syncFolder(const fs::path& /*folder*/) { return 0; }
 // a sharing violation until the process closes it or ends.
 int holdLock(const fs::path& file, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : lastError();
@@ -496,8 +580,10 @@ int holdLock(const fs::path& file, int& descriptor) {
   return descriptor >= 0 ? 0 : EMFILE;
 }
 
+// Asks for the data: an open for the attributes alone passes every share
+// mode, the lock's too.
 LockState lockState(const fs::path& file) {
-  const HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
@@ -519,7 +605,7 @@ LockState lockState(const fs::path& file) {
 std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
                                   std::size_t longest) {
   std::vector<FileStatus> chain;
-  fs::path path(wideIn(folder, name));
+  fs::path path(systemPath(wideIn(folder, name)));
   while (chain.size() < longest) {
     FileStatus status;
     if (!statusOfPath(path.native(), false, status)) break;
@@ -543,7 +629,7 @@ const int kNotARegularFile = EINVAL;
 int openForReading(const Folder& folder, const std::string& name, bool followLinks,
                    int& errorNumber, bool othersMayWrite) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  const std::wstring path = wideIn(folder, name);
+  const std::wstring path = systemPath(wideIn(folder, name));
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE && othersMayWrite &&
@@ -607,7 +693,7 @@ bool statusOfDescriptor(int descriptor, FileStatus& status) {
 
 bool statusOfName(const Folder& folder, const std::string& name, bool followLinks,
                   FileStatus& status) {
-  return statusOfPath(wideIn(folder, name), followLinks, status);
+  return statusOfPath(systemPath(wideIn(folder, name)), followLinks, status);
 }
 
 bool isLinkStatus(const FileStatus& status) {
@@ -631,8 +717,8 @@ std::int64_t fileClockNowNs() {
 int openForDeletion(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
-      CreateFileW(wideIn(folder, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   descriptor = descriptorOf(handle, _O_RDONLY);
   return descriptor >= 0 ? 0 : EMFILE;
@@ -673,37 +759,12 @@ bool processRuns(long process) {
 
 }  // namespace toolkit::platform
 
-// --- Saving a file over a checked target (replaceFile) ---
+// --- Giving files names ---
 // A block of its own: it uses nothing of the rest of this file but the
-// platform interface.
+// platform interface and the name and handle helpers above.
 
 namespace toolkit::platform {
 namespace {
-
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  ~OwnedHandle() { close(); }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  void reset(HANDLE handle) {
-    close();
-    handle_ = handle;
-  }
-  // False when closing failed (what was written may not have reached the
-  // file).
-  bool close() {
-    const bool closed = !valid() || CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 int saveErrorOf(DWORD error) {
   switch (error) {
@@ -728,63 +789,13 @@ int saveErrorOf(DWORD error) {
   }
 }
 
-// Opens an entry only to look at it: a link is opened as itself, never
-// followed, and others may go on reading, writing, renaming and deleting it.
-// Held open, its file cannot be freed and its index given to another file.
-HANDLE openToCheck(const fs::path& path) {
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// Why the file behind the handle (named name) may not be replaced: it is no
-// plain file that may be written (a link is never followed), or it is the
-// file named neverWrite. 0 when it may; info then describes it.
-int refusal(HANDLE handle, const fs::path& name, const std::string& neverWrite,
-            BY_HANDLE_FILE_INFORMATION& info) {
-  if (!GetFileInformationByHandle(handle, &info)) return saveErrorOf(GetLastError());
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return ELOOP;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      GetFileType(handle) != FILE_TYPE_DISK) {
-    return EINVAL;
-  }
-  FileStatus status;
-  status.mode = info.dwFileAttributes;
-  if (isReadOnly(Folder(), bytesOf(name), status)) return EACCES;
-  if (!neverWrite.empty()) {
-    const OwnedHandle searched(openToCheck(pathOfBytes(neverWrite)));
-    BY_HANDLE_FILE_INFORMATION searchedInfo{};
-    if (searched.valid() && GetFileInformationByHandle(searched.get(), &searchedInfo) &&
-        sameFile(searchedInfo, info)) {
-      return EPERM;
-    }
-  }
-  return 0;
-}
-
-// Whether the entry of that name is still the checked file, and may still be
-// replaced.
-int stillReplaceable(const fs::path& name, const std::string& neverWrite,
-                     const BY_HANDLE_FILE_INFORMATION& checked) {
-  const OwnedHandle now(openToCheck(name));
-  if (!now.valid()) return saveErrorOf(GetLastError());
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (const int refused = refusal(now.get(), name, neverWrite, info); refused != 0) return refused;
-  return sameFile(info, checked) ? 0 : EBUSY;
-}
-
-// A fresh name in the folder that nothing has.
-fs::path unusedName(const fs::path& folder,
-                    const std::function<std::string(int attempt)>& temporaryName,
-                    int firstAttempt) {
+// A fresh name in the folder that nothing has, of freshName's attempts from
+// the first on; empty when there is none.
+std::string unusedName(const Folder& folder,
+                       const std::function<std::string(int attempt)>& freshName, int firstAttempt) {
   for (int attempt = firstAttempt; attempt < firstAttempt + 100; ++attempt) {
-    fs::path name = folder / pathOfBytes(temporaryName(attempt));
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+    std::string name = freshName(attempt);
+    if (GetFileAttributesW(systemPath(wideIn(folder, name)).c_str()) == INVALID_FILE_ATTRIBUTES &&
         GetLastError() == ERROR_FILE_NOT_FOUND) {
       return name;
     }
@@ -792,117 +803,108 @@ fs::path unusedName(const fs::path& folder,
   return {};
 }
 
-// After ReplaceFileW, the file it displaced has the backup name: only the
-// file checked before writing, still a plain file that may be written and not
-// the file named neverWrite, may go. Anything else gets its name back, and
-// the new file goes.
-int keepOnlyTheChecked(const fs::path& target, const fs::path& backup,
-                       const std::string& neverWrite, const BY_HANDLE_FILE_INFORMATION& checked,
-                       const std::function<std::string(int attempt)>& temporaryName) {
-  const int displaced = stillReplaceable(backup, neverWrite, checked);
-  if (displaced == 0) {
-    DeleteFileW(backup.c_str());
-    return 0;
-  }
-  // Windows cannot swap two names in one step: the new file first moves to a
-  // private name, then the displaced file comes back. Should either step
-  // fail, nothing is deleted: the displaced file keeps the backup name rather
-  // than be lost.
-  const fs::path aside = unusedName(target.parent_path(), temporaryName, 200);
-  if (!aside.empty() && MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(aside.c_str());
-  }
-  return displaced;
-}
-
 }  // namespace
 
-// The bytes are written whole and flushed before the new file takes the
-// name. The temporary file is open without FILE_SHARE_DELETE while it is
-// written, so that another Quillet's clean-up cannot remove it meanwhile;
-// between its closing and the replacement it could, and the save then fails.
-int replaceFile(const fs::path& target, const std::string& bytes, const std::string& neverWrite,
-                const std::function<std::string(int attempt)>& temporaryName,
-                const std::function<void()>& beforeExchange) {
-  // An existing target is checked by handle and held open until the save is
-  // done.
-  const OwnedHandle held(openToCheck(target));
-  BY_HANDLE_FILE_INFORMATION checked{};
-  const bool exists = held.valid();
-  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return saveErrorOf(GetLastError());
-  if (exists) {
-    if (const int refused = refusal(held.get(), target, neverWrite, checked); refused != 0) {
-      return refused;
-    }
-  }
+// A link is opened as itself, never followed, and others may go on reading,
+// writing, renaming and deleting the file.
+int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+  descriptor = -1;
+  const HANDLE handle =
+      CreateFileW(systemPath(wideIn(folder, name)).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return saveErrorOf(GetLastError());
+  descriptor = descriptorOf(handle, _O_RDONLY);
+  return descriptor >= 0 ? 0 : EMFILE;
+}
 
-  fs::path temporary;
-  OwnedHandle out;
-  for (int attempt = 0; !out.valid(); ++attempt) {
-    temporary = target.parent_path() / pathOfBytes(temporaryName(attempt));
-    out.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (out.valid()) break;
+int linkHeldFile(int /*descriptor*/, const Folder& /*folder*/, const std::string& /*name*/) {
+  return ENOSYS;
+}
+
+int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(), systemPath(wideIn(folder, to)).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)
+             ? 0
+             : saveErrorOf(GetLastError());
+}
+
+// Open without FILE_SHARE_DELETE while it is written, so that another
+// Quillet's clean-up cannot remove it meanwhile; between its closing
+// (letGoForRenaming) and its swap it could, and the swap then fails.
+int createHeldFile(const Folder& folder,
+                   const std::function<std::string(int attempt)>& temporaryName, std::string& name,
+                   int& descriptor) {
+  descriptor = -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName(attempt);
+    const HANDLE handle = CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      descriptor = descriptorOf(handle, _O_WRONLY);
+      return descriptor >= 0 ? 0 : EMFILE;
+    }
     const DWORD error = GetLastError();
-    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 99) {
-      return saveErrorOf(error);
-    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return saveErrorOf(error);
   }
-  const auto fail = [&](int errorNumber) {
-    out.close();
-    DeleteFileW(temporary.c_str());
-    return errorNumber;
-  };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-    DWORD done = 0;
-    if (!WriteFile(out.get(), bytes.data() + written, chunk, &done, nullptr)) {
-      return fail(saveErrorOf(GetLastError()));
-    }
-    written += done;
-  }
-  if (!FlushFileBuffers(out.get())) return fail(saveErrorOf(GetLastError()));
-  if (!out.close()) return fail(EIO);
-  if (beforeExchange) beforeExchange();
+  return EEXIST;
+}
 
-  if (!exists) {
-    // Without MOVEFILE_REPLACE_EXISTING: a name taken meanwhile was never
-    // checked, so it is never replaced.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      return fail(saveErrorOf(GetLastError()));
-    }
-    return 0;
-  }
-  // One more look right before the replacement keeps its window small; the
-  // look at what it displaced, after it, closes it.
-  if (const int changed = stillReplaceable(target, neverWrite, checked); changed != 0) {
-    return fail(changed);
-  }
-  const fs::path backup = unusedName(target.parent_path(), temporaryName, 100);
-  if (backup.empty()) return fail(EEXIST);
-  // The new file takes over the replaced one's attributes and permissions.
-  if (!ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+void keepPermissions(int /*descriptor*/, const FileStatus& /*of*/) {}
+
+int letGoForRenaming(int& descriptor) {
+  const int closed = _close(descriptor);
+  descriptor = -1;
+  return closed == 0 ? 0 : EIO;
+}
+
+// ReplaceFileW gives the new file the replaced one's attributes and
+// permissions.
+int swapIn(const Folder& folder, const std::string& replacement, const std::string& target,
+           const std::function<std::string(int attempt)>& freshName, std::string& displaced) {
+  const std::string backup = unusedName(folder, freshName, 100);
+  if (backup.empty()) return EEXIST;
+  const std::wstring targetPath = systemPath(wideIn(folder, target));
+  const std::wstring backupPath = systemPath(wideIn(folder, backup));
+  if (!ReplaceFileW(targetPath.c_str(), systemPath(wideIn(folder, replacement)).c_str(), backupPath.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
       // The replaced file has the backup name and the target's name is free:
       // it gets its name back.
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+      MoveFileExW(backupPath.c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH);
     }
-    return fail(saveErrorOf(error));
+    return saveErrorOf(error);
   }
-  return keepOnlyTheChecked(target, backup, neverWrite, checked, temporaryName);
+  displaced = backup;
+  return 0;
+}
+
+// Windows cannot swap two names in one step: the new file first moves to a
+// private name, then the displaced file comes back, neither step replacing
+// anything.
+int swapBack(const Folder& folder, const std::string& target, const std::string& displaced,
+             const std::function<std::string(int attempt)>& freshName, std::string& replaced) {
+  const std::string aside = unusedName(folder, freshName, 200);
+  if (aside.empty()) return EEXIST;
+  const std::wstring targetPath = systemPath(wideIn(folder, target));
+  if (!MoveFileExW(targetPath.c_str(), systemPath(wideIn(folder, aside)).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return saveErrorOf(GetLastError());
+  }
+  replaced = aside;
+  return MoveFileExW(systemPath(wideIn(folder, displaced)).c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : saveErrorOf(GetLastError());
 }
 
 // A writer keeps its temporary file open without FILE_SHARE_DELETE while it
 // writes, so deleting it fails (a sharing violation) as long as the writer
 // lives, whatever became of its process number.
 int removeAbandonedFile(const fs::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return saveErrorOf(GetLastError());
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return EINVAL;
-  return DeleteFileW(path.c_str()) ? 0 : saveErrorOf(GetLastError());
+  return DeleteFileW(systemPath(path).c_str()) ? 0 : saveErrorOf(GetLastError());
 }
 
 }  // namespace toolkit::platform

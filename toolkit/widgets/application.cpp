@@ -10,15 +10,18 @@
 #include "toolkit/core/display_text.h"
 #include "toolkit/widgets/default_error_report.h"
 #include "toolkit/widgets/program_font.h"
+#include "toolkit/widgets/qt_application_start.h"
 
 namespace toolkit {
 namespace {
 
 Application* instance = nullptr;
 
+std::string programPath(int argc, char** argv) { return argc > 0 && argv[0] ? argv[0] : ""; }
+
 std::unique_ptr<QApplication> qApplicationUnlessRunning(int& argc, char** argv) {
   if (QCoreApplication::instance()) return nullptr;
-  return std::make_unique<QApplication>(argc, argv);
+  return startQtApplication(argc, argv, applicationTitle(programPath(argc, argv)));
 }
 
 // Qt's own translation of its texts; its error texts are not used, so only
@@ -32,8 +35,6 @@ std::unique_ptr<QTranslator> installQtPolishTexts() {
   QCoreApplication::installTranslator(translator.get());
   return translator;
 }
-
-std::string programPath(int argc, char** argv) { return argc > 0 && argv[0] ? argv[0] : ""; }
 
 }  // namespace
 

@@ -23,7 +23,8 @@ namespace toolkit {
 class Application {
  public:
   // argv[0] names the program: the title is applicationTitle(argv[0]). Uses
-  // the running QApplication, or creates one when there is none yet. Sets
+  // the running QApplication, or creates one when there is none yet (a
+  // program that finds no display ends there, see startQtApplication). Sets
   // the program font as the application font and installs the default error
   // report as the error reporter. argc and argv must outlive the object.
   Application(int& argc, char** argv);

@@ -9,6 +9,11 @@ int FolderCalls::renameNoReplace(const toolkit::Folder& folder, const std::strin
   return toolkit::platform::renameNoReplace(folder, from, to);
 }
 
+int FolderCalls::renameToFreshName(const toolkit::Folder& folder, const std::string& from,
+                                   const std::string& to) {
+  return toolkit::platform::renameToFreshName(folder, from, to);
+}
+
 int FolderCalls::remove(const toolkit::Folder& folder, const std::string& name) {
   return toolkit::platform::removeFile(folder, name);
 }

@@ -20,6 +20,11 @@ class FolderCalls {
   [[nodiscard]] virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
                                             const std::string& to);
 
+  // The same for a name the deletion made for itself (see
+  // toolkit::platform::renameToFreshName).
+  [[nodiscard]] virtual int renameToFreshName(const toolkit::Folder& folder,
+                                              const std::string& from, const std::string& to);
+
   // Removes the name; the file's blocks are freed when nothing else holds it.
   [[nodiscard]] virtual int remove(const toolkit::Folder& folder, const std::string& name);
 

@@ -69,14 +69,14 @@ std::string visibleNameOf(const std::string& privateName) { return privateName.s
 
 int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name,
              const std::string& privateName) {
-  return calls.renameNoReplace(folder, name, privateName);
+  return calls.renameToFreshName(folder, name, privateName);
 }
 
 std::optional<std::string> putBack(FolderCalls& calls, const toolkit::Folder& folder,
                                    const std::string& privateName, const std::string& name) {
   if (calls.renameNoReplace(folder, privateName, name) == 0) return name;
   const std::string visible = visibleNameOf(privateName);
-  if (calls.renameNoReplace(folder, privateName, visible) == 0) return visible;
+  if (calls.renameToFreshName(folder, privateName, visible) == 0) return visible;
   return std::nullopt;
 }
 

@@ -44,8 +44,9 @@ int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::strin
              const std::string& privateName);
 
 // Gives a file set aside its name back; when another file has taken that name
-// meanwhile, nothing is replaced: the file becomes visible under
-// visibleNameOf() instead. The name it has now, or nothing when neither
+// meanwhile (or the file system can give it back only by replacing what holds
+// it), nothing is replaced: the file becomes visible under visibleNameOf()
+// instead. The name it has now, or nothing when neither
 // worked (it then stays hidden).
 std::optional<std::string> putBack(FolderCalls& calls, const toolkit::Folder& folder,
                                    const std::string& privateName, const std::string& name);

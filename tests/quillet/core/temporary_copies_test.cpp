@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#include "quillet/core/checked_replacement.h"
 #include "testing/core/temp_folder.h"
+#include "toolkit/core/folder.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
@@ -33,21 +35,35 @@ std::set<std::string> temporaryCopiesIn(const fs::path& folder) {
   return names;
 }
 
+// The save's calls, stopped before the new copy is given its name: the copy
+// lies under its temporary name, held by the process, until it is let go on.
+class PausingSaveCalls : public quillet::SaveCalls {
+ public:
+  PausingSaveCalls(int ready, int release) : ready_(ready), release_(release) {}
+  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                      const std::string& to) override {
+    char byte = 1;
+    if (::write(ready_, &byte, 1) != 1 || ::read(release_, &byte, 1) != 1) ::_exit(2);
+    return SaveCalls::renameNoReplace(folder, from, to);
+  }
+
+ private:
+  int ready_;
+  int release_;
+};
+
 // A save in a child process, stopped between writing its copy and giving it
-// its name: the copy lies under its temporary name, held by the child.
+// its name.
 class PausedSave {
  public:
   explicit PausedSave(const fs::path& target) {
     if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
     child_ = ::fork();
     if (child_ == 0) {
+      PausingSaveCalls calls(ready_[1], release_[0]);
+      const toolkit::Folder folder(target.parent_path());
       const int error =
-          toolkit::platform::replaceFile(target, "bytes", {}, quillet::temporaryCopyName, [this] {
-            char byte = 1;
-            if (::write(ready_[1], &byte, 1) != 1 || ::read(release_[0], &byte, 1) != 1) {
-              ::_exit(2);
-            }
-          });
+          quillet::replaceChecked(calls, folder, target.filename().string(), "bytes", {});
       ::_exit(error == 0 ? 0 : 1);
     }
     ::close(ready_[1]);
@@ -96,6 +112,7 @@ TEST(TemporaryCopies, NamesOfTheirOwnFormOnly) {
     EXPECT_TRUE(quillet::isTemporaryCopyName(quillet::temporaryCopyName(attempt))) << attempt;
   }
   EXPECT_TRUE(quillet::isTemporaryCopyName(".quillet-0123abcd-150.tmp"));
+  EXPECT_FALSE(quillet::isTemporaryCopyName(quillet::setAsideCopyName(0)));
   for (const char* name :
        {".quillet-0123abcd-0.tmp.txt", "quillet-0123abcd-0.tmp", ".quillet-0123ABCD-0.tmp",
         ".quillet-0123abcd.tmp", ".quillet-0123abcd-.tmp", ".quillet-0123abc-0.tmp",
@@ -112,8 +129,10 @@ TEST(TemporaryCopies, OnlyTheCopiesOfSavesThatAreGoneAreRemoved) {
   const fs::path out = folder.path() / "out";
   fs::create_directory(out);
   const auto outside = folder.write("outside.txt", "outside");
+  // An old copy set aside while a new one takes its name stays too.
   const std::set<std::string> lookAlikes = {".quillet-0123abcd-0.tmp.txt",
-                                            ".quillet-0123ABCD-0.tmp", "quillet-0123abcd-0.tmp"};
+                                            ".quillet-0123ABCD-0.tmp", "quillet-0123abcd-0.tmp",
+                                            ".quillet-0123abcd-0.old"};
   for (const std::string& name : lookAlikes) folder.write("out/" + name, "kept");
   fs::create_directory(out / ".quillet-00000000-1.tmp");
   fs::create_symlink(outside, out / ".quillet-00000000-2.tmp");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "testing/core/deep_folder.h"
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/folder.h"
 
@@ -96,6 +97,62 @@ TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
   EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
+}
+
+// Past Windows' MAX_PATH its calls take only paths with the \\?\ prefix
+// (wine takes any), and the current directory takes none: the folder is then
+// the program's current folder alone.
+TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
+  TempFolder folder;
+  const DeepFolder deep(folder.path(), 300);
+  const toolkit::Folder held(deep.path());
+  const auto temporaryName = [](int attempt) { return ".tmp-" + std::to_string(attempt); };
+  std::string written;
+  int writing = -1;
+  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), 0);
+  ASSERT_EQ(platform::writeAll(writing, "tekst"), 0);
+  ASSERT_EQ(platform::letGoForRenaming(writing), 0);
+  if (writing >= 0) platform::closeDescriptor(writing);
+  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), 0);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_EQ(platform::readFolder(held, entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "a.txt");
+  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), 0);
+
+  toolkit::FileStatus status;
+  ASSERT_TRUE(platform::statusOfName(held, "b.txt", false, status));
+  EXPECT_EQ(status.size, 5u);
+  int errorNumber = 0;
+  const int reading = platform::openForReading(held, "b.txt", false, errorNumber);
+  ASSERT_GE(reading, 0) << errorNumber;
+  char text[8] = {};
+  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0), 5);
+  platform::closeDescriptor(reading);
+  EXPECT_EQ(std::string(text), "tekst");
+
+  int journal = -1;
+  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), 0);
+  EXPECT_EQ(platform::writeAll(journal, "line\n"), 0);
+  platform::closeDescriptor(journal);
+  int lock = -1;
+  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), 0);
+  EXPECT_EQ(platform::lockState(deep.path() / "lock"), platform::LockState::kHeld);
+  platform::closeDescriptor(lock);
+  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), 0);
+
+  if constexpr (platform::kWindows) {
+    int deleting = -1;
+    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), 0);
+    EXPECT_EQ(platform::deleteWhenClosed(deleting), 0);
+    platform::closeDescriptor(deleting);
+  } else {
+    EXPECT_EQ(platform::removeFile(held, "b.txt"), 0);
+  }
+  EXPECT_FALSE(platform::statusOfName(held, "b.txt", false, status));
+
+  ASSERT_EQ(platform::enterFolder(deep.path()), 0);
+  EXPECT_EQ(platform::currentFolder(), deep.path());
 }
 
 TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
@@ -223,6 +280,16 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_FALSE(platform::statusOfName(held_, "missing.txt", true, none));
 }
 
+TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
+  const fs::path file = folder_.path() / "session.lock";
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kMissing);
+  int lock = -1;
+  ASSERT_EQ(platform::holdLock(file, lock), 0);
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kHeld);
+  platform::closeDescriptor(lock);
+  EXPECT_EQ(platform::lockState(file), platform::LockState::kFree);
+}
+
 TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   folder_.write("rw.txt", "x");
   folder_.write("ro.txt", "x");
@@ -234,51 +301,77 @@ TEST_F(PlatformInFolder, ReadOnlyFilesAreTheOnesWithoutTheWriteMark) {
   EXPECT_TRUE(platform::isReadOnly(held_, "ro.txt", ro));
 }
 
-class PlatformReplaceFile : public testing::Test {
- protected:
-  int replace(const std::string& name, const std::string& bytes,
-              const std::string& neverWrite = {}) {
-    return platform::replaceFile(folder_.path() / name, bytes, neverWrite,
-                                 [](int attempt) { return ".tmp-" + std::to_string(attempt); });
-  }
-  TempFolder folder_;
-};
-
-TEST_F(PlatformReplaceFile, WritesANewFileOrReplacesAnOldOneWhole) {
-  EXPECT_EQ(replace("copy.txt", "first"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "first");
-  EXPECT_EQ(replace("copy.txt", "second, longer"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "second, longer");
-  EXPECT_EQ(replace("copy.txt", ""), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "");
-  EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{"copy.txt"});
-}
-
-TEST_F(PlatformReplaceFile, TakesTheNextTemporaryNameWhenOneIsTaken) {
+// A held file takes the first free name and cannot be removed as abandoned
+// while it is open; once closed, it can.
+TEST_F(PlatformInFolder, CreatesAHeldFileUnderTheFirstFreeName) {
   folder_.write(".tmp-0", "someone else's");
-  EXPECT_EQ(replace("copy.txt", "new"), 0);
-  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
+  std::string name;
+  int descriptor = -1;
+  ASSERT_EQ(
+      platform::createHeldFile(
+          held_, [](int attempt) { return ".tmp-" + std::to_string(attempt); }, name, descriptor),
+      0);
+  EXPECT_EQ(name, ".tmp-1");
+  EXPECT_EQ(platform::writeAll(descriptor, "written"), 0);
+  EXPECT_EQ(platform::syncToDisk(descriptor), 0);
+  const int whileHeld = platform::removeAbandonedFile(folder_.path() / name);
+  EXPECT_TRUE(whileHeld == EWOULDBLOCK || whileHeld == EBUSY) << whileHeld;
+  EXPECT_EQ(platform::letGoForRenaming(descriptor), 0);
+  if (descriptor >= 0) platform::closeDescriptor(descriptor);
+  EXPECT_EQ(contentOf(folder_.path() / name), "written");
   EXPECT_EQ(contentOf(folder_.path() / ".tmp-0"), "someone else's");
-  EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{".tmp-0", "copy.txt"}));
+
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), 0);
+  EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{".tmp-0"});
 }
 
-TEST_F(PlatformReplaceFile, RefusesFoldersReadOnlyFilesAndTheFileNeverToWrite) {
-  fs::create_directory(folder_.path() / "folder.txt");
-  EXPECT_EQ(replace("folder.txt", "x"), EINVAL);
-  EXPECT_TRUE(fs::is_directory(folder_.path() / "folder.txt"));
+// A file swapped in takes the name in one step; swapped back, each file has
+// its own name again.
+TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
+  folder_.write("copy.txt", "old");
+  folder_.write(".new", "new");
+  const auto freshName = [](int attempt) { return ".fresh-" + std::to_string(attempt); };
+  std::string displaced;
+  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
+  EXPECT_EQ(contentOf(folder_.path() / displaced), "old");
+  EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  folder_.write("ro.txt", "old");
-  folder_.makeReadOnly("ro.txt");
-  EXPECT_EQ(replace("ro.txt", "new"), EACCES);
-  EXPECT_EQ(contentOf(folder_.path() / "ro.txt"), "old");
+  std::string replaced;
+  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), 0);
+  EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "old");
+  EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
+  EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  const auto searched = folder_.write("searched.txt", "old");
-  EXPECT_EQ(replace("searched.txt", "new", searched.string()), EPERM);
-  EXPECT_EQ(contentOf(searched), "old");
-  EXPECT_EQ(replace("other.txt", "new", searched.string()), 0);
+  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced), ENOENT);
+  EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
+}
 
-  EXPECT_EQ(namesIn(folder_.path()),
-            (std::vector<std::string>{"folder.txt", "other.txt", "ro.txt", "searched.txt"}));
+// A held name leads to the file it had when it was held, whatever has the
+// name later; a link is held as the link.
+TEST_F(PlatformInFolder, HoldsTheFileANameHad) {
+  folder_.write("a.txt", "a");
+  int descriptor = -1;
+  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), 0);
+  toolkit::FileStatus heldStatus, named;
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), 0);
+  folder_.write("a.txt", "another");
+  ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
+  EXPECT_FALSE(heldStatus.sameFileAs(named));
+  ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, named));
+  EXPECT_TRUE(heldStatus.sameFileAs(named));
+  platform::closeDescriptor(descriptor);
+  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor), ENOENT);
+
+  if (platform::kWindows) return;  // wine makes no symbolic links
+  fs::create_symlink(folder_.path() / "a.txt", folder_.path() / "link");
+  ASSERT_EQ(platform::holdName(held_, "link", descriptor), 0);
+  ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
+  platform::closeDescriptor(descriptor);
+  EXPECT_TRUE(platform::isLinkStatus(heldStatus));
 }
 
 TEST(PlatformProcesses, OurOwnProcessRunsAndNoneHasNumberZero) {

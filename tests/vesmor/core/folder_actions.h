@@ -40,6 +40,15 @@ class ActingFolderCalls : public vesmor::FolderCalls {
     if (error == 0 && afterRename) afterRename(from, to);
     return error;
   }
+  int renameToFreshName(const toolkit::Folder& folder, const std::string& from,
+                        const std::string& to) override {
+    if (onRename) {
+      if (const int error = onRename(from, to)) return error;
+    }
+    const int error = FolderCalls::renameToFreshName(folder, from, to);
+    if (error == 0 && afterRename) afterRename(from, to);
+    return error;
+  }
   int keepWritersOut(int descriptor) override {
     const int error = FolderCalls::keepWritersOut(descriptor);
     if (error == 0 && afterKeepingWritersOut) afterKeepingWritersOut();

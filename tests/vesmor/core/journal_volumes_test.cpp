@@ -46,13 +46,16 @@ void commitNow(const fs::path& volume) {
 TEST(LeftoverRestore, ComesBackOnAVolumeMountedAgainAndOnReplugedSticks) {
   std::string whyNot;
   if (!enterPrivateMounts(whyNot)) GTEST_SKIP() << whyNot;
+  // The FUSE drivers of FAT and exFAT can neither rename without replacing
+  // nor link: the copy comes back under a name that replaces nothing.
   struct Case {
     const char* title;
     VolumeImage::Kind kind;
+    const char* cameBackAs;
   };
-  for (const Case& c :
-       {Case{"ext4 on another loop device", VolumeImage::Kind::kExt4},
-        Case{"FAT", VolumeImage::Kind::kFat}, Case{"exFAT", VolumeImage::Kind::kExFat}}) {
+  for (const Case& c : {Case{"ext4 on another loop device", VolumeImage::Kind::kExt4, "b.txt"},
+                        Case{"FAT", VolumeImage::Kind::kFat, "vesmor-#-#-b.txt"},
+                        Case{"exFAT", VolumeImage::Kind::kExFat, "vesmor-#-#-b.txt"}}) {
     SCOPED_TRACE(c.title);
     auto volume = VolumeImage::make(c.kind, whyNot);
     if (!volume) GTEST_SKIP() << whyNot;
@@ -66,8 +69,10 @@ TEST(LeftoverRestore, ComesBackOnAVolumeMountedAgainAndOnReplugedSticks) {
     ASSERT_TRUE(volume->mount(whyNot)) << whyNot;  // unplugged and plugged in again
     vesmor::DeletionJournal journal(state.path());
 
-    EXPECT_EQ(listedAfterRestoring(journal, folder), (Names{"a.txt", "b.txt"}));
-    EXPECT_EQ(contentsOf(folder), (Contents{{"a.txt", kText}, {"b.txt", kText}}));
+    Names listed = listedAfterRestoring(journal, folder);
+    for (auto& name : listed) name = shownAs(name);
+    EXPECT_EQ(listed, (Names{"a.txt", c.cameBackAs}));
+    EXPECT_EQ(contentsOf(folder), (Contents{{"a.txt", kText}, {c.cameBackAs, kText}}));
   }
 }
 

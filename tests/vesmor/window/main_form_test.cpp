@@ -6,12 +6,17 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <thread>
 
+#include "testing/core/deep_folder.h"
 #include "testing/widgets/run_until_ended.h"
 #include "testing/widgets/wheel_input.h"
 #include "tests/vesmor/window/main_window_fixture.h"
+#include "toolkit/core/folder_listing.h"
+#include "toolkit/core/platform.h"
+#include "toolkit/core/start_folder.h"
 #include "toolkit/widgets/busy_scope.h"
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/set_aside.h"
@@ -52,6 +57,26 @@ TEST_F(MainFormTest, AFolderWithoutTextFilesShowsNoneAndAGaugeAtZero) {
   EXPECT_EQ(pliki(), "0");
   EXPECT_EQ(form->Gauge1->maxValue(), 0);
   EXPECT_EQ(form->Gauge1->percent(), 0);
+}
+
+TEST_F(MainFormTest, TheWindowStartsInTheFolderTheCommandLineNames) {
+  // The folder of a file, and one deeper than Windows' current directory
+  // holds (MAX_PATH), which the program's current folder is then alone.
+  fs::create_directory(folder.path() / toolkit::platform::pathOfBytes("g\xC4\x99\xC5\x9B"));
+  const DeepFolder deepFolder(folder.path() / toolkit::platform::pathOfBytes("g\xC4\x99\xC5\x9B"),
+                              300);
+  const fs::path& deep = deepFolder.path();
+  for (const char* name : {"a.txt", "b.txt"}) std::ofstream(deep / name) << name;
+  for (const fs::path& argument : {deep / "b.txt", deep}) {
+    fs::current_path(folder.path());
+    toolkit::enterStartFolder(toolkit::platform::bytesOf(argument));
+    TForm1 started;
+    started.show();
+    EXPECT_EQ(started.FileListBox1->items(), (Names{"a.txt", "b.txt"}));
+    EXPECT_EQ(started.DirectoryListBox1->directory(), deep);
+    EXPECT_EQ(toolkit::currentFolder(), deep);
+  }
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 // --- the folder browser ---------------------------------------------------

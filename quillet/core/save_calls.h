@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "toolkit/core/folder.h"
+
+namespace quillet {
+
+// The calls by which a save gives names to files; each returns 0 or the
+// system's error number. Tests put their own in place to act as another
+// program would between two steps, or to fail as a system would.
+class SaveCalls {
+ public:
+  virtual ~SaveCalls() = default;
+
+  // See toolkit::platform::swapIn and swapBack; the fresh names they take are
+  // temporaryCopyName's.
+  virtual int swapIn(const toolkit::Folder& folder, const std::string& replacement,
+                     const std::string& target, std::string& displaced);
+  virtual int swapBack(const toolkit::Folder& folder, const std::string& target,
+                       const std::string& displaced, std::string& replaced);
+  // Gives `from` the name `to`, never replacing a file that has it (EEXIST).
+  virtual int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                              const std::string& to);
+  virtual int remove(const toolkit::Folder& folder, const std::string& name);
+};
+
+// The system's calls.
+SaveCalls& systemSaveCalls();
+
+}  // namespace quillet
