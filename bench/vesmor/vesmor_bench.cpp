@@ -718,13 +718,29 @@ Contender contenderNamed(const std::string& self, const std::string& name) {
                   "/bin/sh", "-c", "\"$0\" \"$1\" -o sh:\"$2\" && \"$2\" -d", program, dir, script};
             }};
   }
+  if (name == "rdfind") {
+    const std::string program = pathOf(name);
+    return {"rdfind -deleteduplicates", [program](const std::string& dir, const std::string& work) {
+              return std::vector<std::string>{program,       "-deleteduplicates",  "true",
+                                              "-outputname", work + "/rdfind.txt", dir};
+            }};
+  }
+  if (name == "duff") {
+    // It names every file of a cluster but the first (-e); they are deleted
+    // by the same shell, timed with it.
+    const std::string program = pathOf(name);
+    return {"duff -e + rm", [program](const std::string& dir, const std::string&) {
+              return std::vector<std::string>{
+                  "/bin/sh", "-c", "\"$0\" -e -0 -- \"$1\"/* | xargs -0 -r rm -f --", program, dir};
+            }};
+  }
   if (name == "read-and-free" || name == "read-and-unlink" || name == "read-and-set-aside" ||
       name == "read-once") {
     return ownMode(self, name, "--" + name);
   }
   throw std::runtime_error(
       "unknown contender " + name +
-      " (fdupes, jdupes, rmlint, read-and-free, read-and-unlink, read-and-set-aside, "
+      " (fdupes, jdupes, rmlint, rdfind, duff, read-and-free, read-and-unlink, read-and-set-aside, "
       "read-once)");
 }
 
@@ -742,7 +758,8 @@ void printUsage(std::FILE* to) {
       "       vesmor_bench --against [--rounds R] EXE GEN WORK\n"
       "       vesmor_bench --versus [--rounds R] LIST GEN WORK\n"
       "       vesmor_bench --attack SECONDS DIR [--restore-times] [--clicks-as UID]\n"
-      "LIST names programs and floors, separated by commas: fdupes, jdupes, rmlint (its\n"
+      "LIST names programs and floors, separated by commas: fdupes, jdupes, rdfind, duff, rmlint "
+      "(its\n"
       "script run too), read-and-free, read-and-unlink, read-and-set-aside, read-once.\n"
       "Modes that delete (DIR, --passes-only, --read-and-free, --read-and-unlink,\n"
       "--read-and-set-aside, and the copies made in WORK) refuse folders under your home\n"

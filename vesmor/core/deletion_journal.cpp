@@ -235,6 +235,15 @@ void DeletionJournal::deletedAtOnce(const toolkit::Folder& folder, const std::st
   record({kDeletedAtOnce, folder, {}, name, kept, {}}, false);
 }
 
+bool DeletionJournal::beginSessionNow() noexcept {
+  try {
+    beginSession();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void DeletionJournal::flush() {
   if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
 }

@@ -103,6 +103,12 @@ class DeletionJournal {
   std::vector<OlderLeftover> olderLeftovers(const toolkit::Folder& folder,
                                             const std::set<std::string>& names);
 
+  // Begins the session now (its lock and first line on the disk, see
+  // settingAside), where it would begin with the first file set aside: for a
+  // caller that expects to set files aside soon and has other work to do
+  // meanwhile. False when it cannot; settingAside then says why.
+  bool beginSessionNow() noexcept;
+
   // Waits until every line written so far is on the disk; throws the
   // journal's error when that fails.
   void flush();

@@ -1,5 +1,6 @@
 #include "vesmor/core/duplicate_removal.h"
 
+#include <thread>
 #include <unordered_map>
 
 #include "toolkit/core/error.h"
@@ -89,9 +90,22 @@ int DuplicateRemoval::runPass(const toolkit::Folder& folder, PassOperations& ops
     }
     readStarts(folder, unread);
     checkTexts(folder, known);
+    // Files may well go: the journal's session begins on a thread of its own
+    // while the rest is found out, its syncs waiting for the disk meanwhile.
+    std::thread session;
+    if (!dryRun_ && anyStartShared(names_)) {
+      session = std::thread([this] { journal_.beginSessionNow(); });
+    }
+    struct Join {
+      std::thread& thread;
+      ~Join() {
+        if (thread.joinable()) thread.join();
+      }
+    } join{session};
     readWholeWhereStartsAreShared(folder, names_);
     askOfTwins(folder, names_, askInUse_);
     const PassPlan plan = planPass(names_, entries);
+    if (session.joinable()) session.join();
     if (showAndCarryOut(folder, ops, plan, deleted) == Walked::kDone) return deleted;
   }
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "toolkit/core/platform.h"
 #include "vesmor/core/text_fingerprints.h"
@@ -164,6 +165,10 @@ void onEveryCore(std::size_t count,
 }
 
 void readStarts(const toolkit::Folder& folder, const std::vector<ListedFile*>& files) {
+  // Asked before the threads start: the system grows the process's table of
+  // open files at once then, where with other threads running each step
+  // waits for them.
+  mostKeptOpen();
   std::atomic<std::size_t> keptOpen{heldOpen(files)};
   onEveryCore(files.size(), [&](std::size_t index, TextLoader& loader) {
     readStart(folder, *files[index], loader, keptOpen);
@@ -175,6 +180,14 @@ void readTexts(const toolkit::Folder& folder, const std::vector<ListedFile*>& fi
   onEveryCore(files.size(), [&](std::size_t index, TextLoader& loader) {
     readWhole(folder, *files[index], loader, keptOpen);
   });
+}
+
+bool anyStartShared(const std::vector<ListedFile*>& files) {
+  std::unordered_set<std::uint64_t> starts;
+  for (const ListedFile* file : files) {
+    if (file->readable() && !starts.insert(file->start).second) return true;
+  }
+  return false;
 }
 
 void readWholeWhereStartsAreShared(const toolkit::Folder& folder,

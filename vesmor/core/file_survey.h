@@ -29,6 +29,9 @@ void readStarts(const toolkit::Folder& folder, const std::vector<ListedFile*>& f
 // again when it is no longer the file, or not in the state, it was read in.
 void checkTexts(const toolkit::Folder& folder, const std::vector<ListedFile*>& files);
 
+// Whether two readable files share a start: only then may two share a text.
+bool anyStartShared(const std::vector<ListedFile*>& files);
+
 // Reads whole the files read in part whose start another file shares: only
 // they may share a text.
 void readWholeWhereStartsAreShared(const toolkit::Folder& folder,

@@ -518,3 +518,37 @@ TEST(DuplicateRemoval, ANamedPipeFailsAtOnce) {
                                "\". Operation not supported");
   }
 }
+
+// Files longer than the start that tells texts apart are read whole only
+// when another file's start is the same; their texts then decide, line
+// breaks and all, also where a byte of zero beyond the start makes a file no
+// text.
+TEST(DuplicateRemoval, LongFilesAreComparedWhole) {
+  std::string lines;
+  while (lines.size() < 20'000) lines += "wiersz " + std::to_string(lines.size()) + "\n";
+  const auto crLf = [](const std::string& text) {
+    std::string converted;
+    for (const char c : text) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+  };
+  const std::string binary = lines + std::string(1, '\0') + "koniec";
+  struct Case {
+    const char* title;
+    std::string a, b;
+    Names deleted;
+  };
+  const std::vector<Case> cases = {
+      {"the same text, one with CR LF breaks", lines, crLf(lines), {"b.txt"}},
+      {"the same start, another end", lines, lines + "jeszcze\n", {}},
+      {"the same bytes, no text", binary, binary, {"b.txt"}},
+      {"no text, and its text with other breaks", binary, crLf(binary), {}},
+      {"a short file and the start of a long one", lines.substr(0, 3000), lines, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    vesmor::PassRecorder ops(prepare(folder, {{"a.txt", c.a}, {"b.txt", c.b}}));
+    EXPECT_EQ(clickButton1(ops).error, "");
+    EXPECT_EQ(ops.deletedNames(), c.deleted);
+  }
+}
