@@ -235,10 +235,7 @@ TEST(DuplicateRemoval, FileVanishingDuringTheClick) {
     TempFolder folder;
     vesmor::PassRecorder ops(prepare(folder, c.files));
     ActingFolderCalls calls;
-    calls.onRename = [&](const std::string& from, const std::string& to) {
-      if (from == c.whenSetAside && isPrivate(to)) fs::remove(folder.path() / c.vanishes);
-      return 0;
-    };
+    atDeletionOf(calls, c.whenSetAside, [&] { fs::remove(folder.path() / c.vanishes); });
     vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
     std::string error;
     try {
@@ -311,10 +308,7 @@ TEST(DuplicateRemoval, ComparesFilesAsTheyAreNow) {
   folder.write("c.txt", kTextA);
   vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
   ActingFolderCalls calls;
-  calls.onRename = [&](const std::string& from, const std::string& to) {
-    if (from == "c.txt" && isPrivate(to)) folder.write("c.txt", kTextA + "!");
-    return 0;
-  };
+  atDeletionOf(calls, "c.txt", [&] { folder.write("c.txt", kTextA + "!"); });
   vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
 
   removal.runFirstPass(ops.folder(), ops);

@@ -8,8 +8,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "testing/core/temp_folder.h"
 #include "vesmor/core/folder_calls.h"
@@ -76,6 +78,21 @@ class ActingFolderCalls : public vesmor::FolderCalls {
 };
 
 inline bool isPrivate(const std::string& name) { return name.rfind(".vesmor-", 0) == 0; }
+
+// Acts the moment the deletion of the named copy begins to take it out of
+// its folder (it is set aside, or on Windows opened to be deleted), once.
+inline void atDeletionOf(ActingFolderCalls& calls, const std::string& name,
+                         std::function<void()> action) {
+  auto once = std::make_shared<bool>(false);
+  calls.onRename = [name, action, once](const std::string& from, const std::string& to) {
+    if (from == name && isPrivate(to) && !std::exchange(*once, true)) action();
+    return 0;
+  };
+  calls.onOpenForDeletion = [name, action, once](const std::string& opened) {
+    if (opened == name && !std::exchange(*once, true)) action();
+    return 0;
+  };
+}
 
 inline std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

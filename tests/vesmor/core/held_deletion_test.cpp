@@ -124,13 +124,15 @@ TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
     EXPECT_EQ(contentsOf(folder.path()), (Contents{{"b.txt", kText}}));
   }
   {
+    // The writer keeps the file open until the click is over.
     struct WriterAtTheFirstHold : ActingFolderCalls {
       TempFolder folder;
       int firstError = -1;
+      std::ofstream writer;
       int openForDeletion(const toolkit::Folder& in, const std::string& name,
                           int& descriptor) override {
         if (firstError >= 0) return FolderCalls::openForDeletion(in, name, descriptor);
-        std::ofstream writer(folder.path() / name, std::ios::binary | std::ios::app);
+        writer.open(folder.path() / name, std::ios::binary | std::ios::app);
         EXPECT_TRUE(writer.is_open());
         firstError = FolderCalls::openForDeletion(in, name, descriptor);
         return firstError;
@@ -140,6 +142,7 @@ TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
     calls.folder.write("b.txt", kText);
     vesmor::PassRecorder ops(toolkit::readFileList(calls.folder.path(), "*.txt"));
     const Button1Click click = clickButton1(ops, calls);
+    calls.writer.close();
     EXPECT_EQ(click.error, "");
     EXPECT_EQ(calls.firstError, EBUSY);
     EXPECT_EQ(ops.deletedNames(), Names{"a.txt"});
