@@ -15,6 +15,14 @@ std::unique_ptr<CopyDeletion> systemCopyDeletion(DeletionJournal& journal, Folde
   }
 }
 
+void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
+  if constexpr (toolkit::platform::kWindows) {
+    HeldHandleDeletion::askWhetherInUse(folder, file);
+  } else {
+    RenameAsideDeletion::askWhetherInUse(folder, file);
+  }
+}
+
 toolkit::FileStatus setAsideFile(const FileSignature& read) {
   if (!read.nameIsLink()) return read.file;
   toolkit::FileStatus link;

@@ -75,6 +75,11 @@ class CopyDeletion {
 std::unique_ptr<CopyDeletion> systemCopyDeletion(DeletionJournal& journal, FolderCalls& calls,
                                                  DeletionsShared& shared);
 
+// Whether another program keeps the file from going now, as the system's
+// way of deleting would find it (file.inUse), or the system would refuse it
+// (file.takeOutRefusal); nothing is changed.
+void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file);
+
 // Where a file set aside is written down in the journal: the link itself for
 // a link.
 toolkit::FileStatus setAsideFile(const FileSignature& read);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "toolkit/core/platform.h"
+#include "vesmor/core/copy_deletion.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/worker_pool.h"
 
@@ -108,41 +109,6 @@ std::vector<FileIdentity> linkTargetsOf(const toolkit::Folder& folder, const std
     targets.emplace_back(chain[step].device, chain[step].inode);
   }
   return targets;
-}
-
-// Whether another program keeps the file from being deleted now: on Windows
-// one that has it open for writing (or in a way that lets nobody delete it)
-// makes the deletion's own open fail, with the error for anything else the
-// system would refuse; elsewhere the lease tells (see keepWritersOut), and a
-// link goes alone, its target left as it is.
-void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
-  if constexpr (toolkit::platform::kWindows) {
-    int descriptor = -1;
-    const int error = toolkit::platform::openForDeletion(folder, file.name, descriptor);
-    if (error == 0) {
-      toolkit::platform::closeDescriptor(descriptor);
-    } else if (error == EBUSY) {
-      file.inUse = true;
-    } else if (error != ENOENT) {
-      file.takeOutRefusal = error;
-    }
-    return;
-  }
-  if (file.signature.nameIsLink()) return;
-  toolkit::WholeFile probe;
-  const toolkit::WholeFile* opened = &file.opened;
-  if (!opened->isOpen()) {
-    if (probe.open(folder, file.name)) {
-      file.inUse = true;  // gone or changed: no promise can be had
-      return;
-    }
-    opened = &probe;
-  }
-  if (toolkit::platform::keepWritersOut(opened->descriptor()) != 0) {
-    file.inUse = true;
-  } else {
-    toolkit::platform::letWritersIn(opened->descriptor());
-  }
 }
 
 }  // namespace

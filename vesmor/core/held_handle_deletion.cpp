@@ -17,6 +17,18 @@ DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
 
 }  // namespace
 
+void HeldHandleDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
+  int descriptor = -1;
+  const int error = toolkit::platform::openForDeletion(folder, file.name, descriptor);
+  if (error == 0) {
+    toolkit::platform::closeDescriptor(descriptor);
+  } else if (error == EBUSY) {
+    file.inUse = true;
+  } else if (error != ENOENT) {
+    file.takeOutRefusal = error;
+  }
+}
+
 DeletionResult HeldHandleDeletion::failed(int errorNumber, std::exception_ptr error) {
   shared_.refused = true;
   DeletionResult result;

@@ -24,6 +24,12 @@ class HeldHandleDeletion : public CopyDeletion {
                         const ListedFile& kept) override;
   void letGo() override {}
 
+  // Opening the file for its deletion tells: another program that has it
+  // open for writing (or in a way that lets nobody delete it) makes the open
+  // fail with a sharing violation; any other failure is the system's
+  // refusal. The handle is closed at once.
+  static void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file);
+
  private:
   DeletionResult failed(int errorNumber, std::exception_ptr error = nullptr);
 

@@ -24,6 +24,24 @@ DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
 
 RenameAsideDeletion::~RenameAsideDeletion() { letGo(); }
 
+void RenameAsideDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
+  if (file.signature.nameIsLink()) return;
+  toolkit::WholeFile probe;
+  const toolkit::WholeFile* opened = &file.opened;
+  if (!opened->isOpen()) {
+    if (probe.open(folder, file.name)) {
+      file.inUse = true;  // gone or changed: no promise can be had
+      return;
+    }
+    opened = &probe;
+  }
+  if (toolkit::platform::keepWritersOut(opened->descriptor()) != 0) {
+    file.inUse = true;
+  } else {
+    toolkit::platform::letWritersIn(opened->descriptor());
+  }
+}
+
 void RenameAsideDeletion::letGo() {
   keptLoader_.closeKeptFile();
   copyLoader_.closeKeptFile();

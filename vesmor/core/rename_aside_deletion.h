@@ -29,6 +29,11 @@ class RenameAsideDeletion : public CopyDeletion {
                         const ListedFile& kept) override;
   void letGo() override;
 
+  // Another program has the file open for writing, or nobody can promise
+  // that none has: the lease is asked for and let go. A link goes alone,
+  // whatever its target: it is never in use.
+  static void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file);
+
  private:
   DeletionResult removeLink(const toolkit::Folder& folder, ListedFile& copy,
                             const ListedFile& kept);

@@ -550,11 +550,17 @@ TEST(VerifiedDeletion, AFolderThatStopsBeingWritableMidClick) {
   for (int i = 0; i < kCopies; ++i) folder.write("f" + std::to_string(1000 + i) + ".txt", kText);
   vesmor::DeletionJournal journal(state.path());
   ActingFolderCalls calls;
+  // Deletions run side by side: the folder turns as the set-aside after the
+  // last one it allows is asked for, whichever thread asks.
   std::atomic<int> setAside = 0;
+  std::atomic<int> asked = 0;
   std::atomic<bool> writable = true;
-  calls.onRename = [&](const std::string&, const std::string&) { return writable ? 0 : EACCES; };
+  calls.onRename = [&](const std::string&, const std::string& to) {
+    if (isPrivate(to) && ++asked > kWritableFor) writable = false;
+    return writable ? 0 : EACCES;
+  };
   calls.afterRename = [&](const std::string&, const std::string& to) {
-    if (isPrivate(to) && ++setAside == kWritableFor) writable = false;
+    if (isPrivate(to)) ++setAside;
   };
   calls.onRemove = [&](const std::string&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
