@@ -204,6 +204,10 @@ bool statusOfFolder(const Folder& folder, FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
 
+// How many processors this process may run on (its affinity, as taskset or
+// a job object sets it), at least 1.
+unsigned usableProcessors();
+
 // --- deleting a file through a handle (Windows) ---
 // Opens the name itself (a symbolic link as the link) for reading and for
 // deletion, letting others read it but not write, rename or delete it

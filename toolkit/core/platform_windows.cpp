@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
@@ -550,6 +551,17 @@ std::int64_t fileClockNowNs() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
   return nanosecondsOf(now);
+}
+
+unsigned usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // GENERIC_READ to read the file once more through the same handle; no
