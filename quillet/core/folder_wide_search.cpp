@@ -16,11 +16,17 @@ enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression 
 // Reports the hits of the view's text, those found ahead first, until the
 // sink's answer stops it or the text ends.
 FileSearched reportHits(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        std::optional<LookingAhead::HitsAhead> ahead, SearchSink& sink) {
+                        std::optional<LookingAhead::HitsAhead> ahead, LookingAhead& looking,
+                        SearchSink& sink) {
   const std::string_view text = view.storedText();
   const auto report = [&](const FoundHit& hit) {
     const std::size_t column = hit.position - hit.line.start;
-    return sink.hit({scan.expression(), name, view, hit.line, column, column + hit.length});
+    // The user may change files while the search waits for an answer.
+    looking.pause();
+    const AfterHit after =
+        sink.hit({scan.expression(), name, view, hit.line, column, column + hit.length});
+    looking.pause();
+    return after;
   };
   bool found = false;
   HitFinder finder;
@@ -82,7 +88,7 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
       // Upper-cased as the view shows it; the bytes change only when they
       // are shown or saved, and the search reads them the same either way.
       view.upperCase();
-      searched = reportHits(scan, name, view, std::move(taken.hits), sink);
+      searched = reportHits(scan, name, view, std::move(taken.hits), looking, sink);
       if (searched == FileSearched::kEmptyExpression) {
         sink.failed(SearchFailure::kEmptyExpression, name);
         return;

@@ -92,35 +92,40 @@ LookingAhead::~LookingAhead() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
+// While a file that may hold the expression waits for room to be read whole,
+// looking further would only read pieces to be read again. Called with the
+// lock held.
+bool LookingAhead::mayLookFurther(std::size_t ahead) const {
+  return next_ < names_.size() && next_ - taken_ < ahead && !waitingForRoom_;
+}
+
+bool LookingAhead::helpOnce(std::string& pieces, std::unique_lock<std::mutex>& lock) {
+  if (!toRead_.empty()) {
+    const std::size_t index = toRead_.front();
+    toRead_.pop_front();
+    readWhole(index, lock);
+  } else if (mayLookFurther(kWindow)) {
+    lookAt(next_++, pieces, lock);
+  } else if (const std::optional<std::size_t> withoutHits = farthestWithoutHits()) {
+    findHits(*withoutHits, lock);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void LookingAhead::helpWhileAhead() {
   std::string pieces;
   std::unique_lock lock(mutex_);
-  // While a file that may hold the expression waits for room to be read
-  // whole, looking further would only read pieces to be read again.
-  const auto mayLookFurther = [&](std::size_t ahead) {
-    return next_ < names_.size() && next_ - taken_ < ahead && !waitingForRoom_;
-  };
-  for (;;) {
-    std::optional<std::size_t> withoutHits;
-    if (!toRead_.empty()) {
-      const std::size_t index = toRead_.front();
-      toRead_.pop_front();
-      readWhole(index, lock);
-    } else if (mayLookFurther(kWindow)) {
-      lookAt(next_++, pieces, lock);
-    } else if ((withoutHits = farthestWithoutHits())) {
-      findHits(*withoutHits, lock);
-    } else {
-      // Helpers that wait for the window to move go on once half of it is
-      // free, not at each file the search takes.
-      ++waiting_;
-      work_.wait(lock, [&] {
-        return stopping_ || !toRead_.empty() || mayLookFurther(kWindow / 2) ||
-               farthestWithoutHits();
-      });
-      --waiting_;
-    }
-    if (stopping_) return;
+  while (!stopping_) {
+    if (helpOnce(pieces, lock)) continue;
+    // Helpers that wait for the window to move go on once half of it is
+    // free, not at each file the search takes.
+    ++waiting_;
+    work_.wait(lock, [&] {
+      return stopping_ || !toRead_.empty() || mayLookFurther(kWindow / 2) || farthestWithoutHits();
+    });
+    --waiting_;
   }
 }
 
@@ -129,9 +134,10 @@ void LookingAhead::helpWhileAhead() {
 // that the rooms of whole texts keep their memory from file to file.
 void LookingAhead::lookAt(std::size_t index, std::string& pieces,
                           std::unique_lock<std::mutex>& lock) {
+  Look done;
+  done.pauses = pauses_;
   lock.unlock();
   ScanLook look(scan_, this, index);
-  Look done;
   ReadText read;
   read.bytes = std::move(pieces);
   done.failure = readIfItMayHold(folder_, names_[index], look, read, done.looked);
@@ -146,17 +152,18 @@ void LookingAhead::lookAt(std::size_t index, std::string& pieces,
     done.text.readFromNs = read.readFromNs;
   }
   done.done = true;
-  const bool kept = done.looked == Looked::kKept;
   lock.lock();
-  looks_[index % kWindow] = std::move(done);
-  if (index == taken_) done_.notify_one();
+  Look& published = looks_[index % kWindow];
+  published = std::move(done);
+  if (published.looked == Looked::kKept) keptWhole(published);
+  if (index == taken_ && searchWaits_) done_.notify_one();
   readNearestNotKept();
-  if (waiting_ > 0 && kept) work_.notify_one();  // its hits may be found
 }
 
 void LookingAhead::readWhole(std::size_t index, std::unique_lock<std::mutex>& lock) {
   ReadText read;
   read.bytes = spareRoom();
+  const unsigned pauses = pauses_;
   lock.unlock();
   const toolkit::ReadFailure failure = readText(folder_, names_[index], read);
   if (!failure) makeBreaksLf(read);
@@ -167,9 +174,10 @@ void LookingAhead::readWhole(std::size_t index, std::unique_lock<std::mutex>& lo
   if (!failure) {
     look.looked = Looked::kKept;
     look.text = std::move(read);
+    look.pauses = pauses;
+    keptWhole(look);
   }
-  if (index == taken_) done_.notify_one();
-  if (waiting_ > 0 && !failure) work_.notify_one();
+  if (index == taken_ && searchWaits_) done_.notify_one();
 }
 
 // Called with the lock held.
@@ -183,20 +191,33 @@ std::string LookingAhead::spareRoom() {
 // The kept text farthest ahead whose hits nobody has found yet: the search
 // reaches it last. Called with the lock held.
 std::optional<std::size_t> LookingAhead::farthestWithoutHits() const {
+  if (toFind_ == 0) return std::nullopt;
   for (std::size_t index = next_; index > taken_ + 1;) {
     --index;
-    const Look& look = looks_[index % kWindow];
-    if (look.done && !look.reading && !look.finding && !look.hits && !look.failure &&
-        look.looked == Looked::kKept) {
-      return index;
-    }
+    if (looks_[index % kWindow].findAhead) return index;
   }
   return std::nullopt;
+}
+
+// A kept text is worth having its hits found ahead when it is not small:
+// for a small one, handing it over costs about as much as searching it.
+// Called with the lock held.
+void LookingAhead::keptWhole(Look& look) {
+  look.findAhead = look.text.bytes.size() >= kWorthFindingAhead;
+  if (look.findAhead) ++toFind_;
+}
+
+// Called with the lock held.
+void LookingAhead::noLongerToFind(Look& look) {
+  if (!look.findAhead) return;
+  look.findAhead = false;
+  --toFind_;
 }
 
 void LookingAhead::findHits(std::size_t index, std::unique_lock<std::mutex>& lock) {
   Look& look = looks_[index % kWindow];
   look.finding = true;
+  noLongerToFind(look);
   const std::string_view text = look.text.bytes;
   lock.unlock();
   HitsAhead found;
@@ -215,7 +236,7 @@ void LookingAhead::findHits(std::size_t index, std::unique_lock<std::mutex>& loc
   lock.lock();
   look.finding = false;
   look.hits = std::move(found);
-  if (index == taken_) done_.notify_one();
+  if (index == taken_ && searchWaits_) done_.notify_one();
 }
 
 // Called with the lock held.
@@ -253,6 +274,8 @@ void LookingAhead::giveRoom(std::string room) {
   rooms_.push_back(std::move(room));
 }
 
+void LookingAhead::pause() { ++pauses_; }
+
 bool LookingAhead::stillTheSame(const std::string& name, const ReadText& text) const {
   toolkit::FileStatus now;
   return toolkit::platform::statusOfName(folder_, name, true, now) && now == text.status &&
@@ -262,15 +285,24 @@ bool LookingAhead::stillTheSame(const std::string& name, const ReadText& text) c
 toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken& taken) {
   const std::string& name = names_[index];
   std::optional<Look> ahead;
+  bool paused = false;
   if (!helpers_.empty()) {
     std::unique_lock lock(mutex_);
     taken_ = index;
     if (next_ > index) {
+      // The search helps as well while its file is not ready.
       Look& look = looks_[index % kWindow];
-      done_.wait(lock, [&] { return look.done && !look.reading && !look.finding; });
+      const auto ready = [&] { return look.done && !look.reading && !look.finding; };
+      while (!ready() && helpOnce(searchPieces_, lock)) {
+      }
+      searchWaits_ = true;
+      done_.wait(lock, ready);
+      searchWaits_ = false;
+      noLongerToFind(look);
       ahead = std::move(look);
       look = Look{};
       keptAhead_ -= ahead->kept;
+      paused = ahead->pauses != pauses_;
     } else {
       next_ = index + 1;  // nobody looks at it yet: it is looked at here
     }
@@ -281,7 +313,7 @@ toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken
   }
   taken = Taken{};
   if (ahead && !ahead->failure && ahead->looked != Looked::kNotKept &&
-      stillTheSame(name, ahead->text)) {
+      (!paused || stillTheSame(name, ahead->text))) {
     taken.mayHold = ahead->looked == Looked::kKept;
     if (taken.mayHold) {
       giveRoom(std::move(text.bytes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,15 @@ namespace quillet {
 // first, so that the search seldom waits for one. The search takes the files
 // one by one in list order, so what it reports and asks keeps its order.
 //
-// What was looked at ahead is used only for the file it is: when its turn
-// comes, its name must still lead to that very file, unchanged since it was
+// A file looked at ahead while the search went on without a pause is taken as
+// it was looked at: the search could as well have reached it a moment
+// sooner. Once the search has paused since (pause(): a hit was reported, and
+// the user may have changed files meanwhile), it is used only for the file it
+// is: its name must still lead to that very file, unchanged since it was
 // opened and not changed shortly before (a write within one step of the file
 // clock would not show in its times). Otherwise, and when it could not be
-// read ahead, it is looked at again then, so that what is searched, and any
-// failure, is what reading it at its turn gives.
+// read ahead, it is looked at again at its turn, so that what is searched,
+// and any failure, is what reading it then gives.
 class LookingAhead {
  public:
   // The folder, the names and the scan must outlive this object. Helpers:
@@ -52,6 +56,7 @@ class LookingAhead {
   static constexpr std::uint64_t kKeptAhead = std::uint64_t{16} << 20;
   // Hits found ahead in one file, at most; the search finds the rest.
   static constexpr std::size_t kHitsAhead = std::size_t{1} << 16;
+  static constexpr std::size_t kWorthFindingAhead = std::size_t{64} << 10;
 
   // The first hits of a text kept ahead, and where the search goes on.
   struct HitsAhead {
@@ -71,24 +76,34 @@ class LookingAhead {
   // here reads into rooms that keep their memory from file to file.
   toolkit::ReadFailure take(std::size_t index, ReadText& text, Taken& taken);
 
+  // The search stops at a hit: files looked at before are checked again.
+  void pause();
+
  private:
   class ScanLook;
   struct Look {
     bool done = false;
-    bool reading = false;  // being read whole, after it was not kept
-    bool finding = false;  // its hits are being found
+    bool reading = false;    // being read whole, after it was not kept
+    bool finding = false;    // its hits are being found
+    bool findAhead = false;  // kept, and its hits are to be found ahead
     Looked looked = Looked::kNothing;
     ReadText text;  // the whole file when kept; else only its status
     toolkit::ReadFailure failure;
     std::uint64_t kept = 0;  // bytes counted against kKeptAhead
+    unsigned pauses = 0;     // of the search, when the file was opened
     std::optional<HitsAhead> hits;
   };
 
   void helpWhileAhead();
+  bool mayLookFurther(std::size_t ahead) const;
+  // Does one thing a helper does, if there is one; false when there is none.
+  bool helpOnce(std::string& pieces, std::unique_lock<std::mutex>& lock);
   void lookAt(std::size_t index, std::string& pieces, std::unique_lock<std::mutex>& lock);
   void readWhole(std::size_t index, std::unique_lock<std::mutex>& lock);
   std::string spareRoom();
   std::optional<std::size_t> farthestWithoutHits() const;
+  void keptWhole(Look& look);
+  void noLongerToFind(Look& look);
   void findHits(std::size_t index, std::unique_lock<std::mutex>& lock);
   bool mayKeep(std::uint64_t size) const;
   void readNearestNotKept();
@@ -109,7 +124,11 @@ class LookingAhead {
   std::deque<std::size_t> toRead_;
   std::uint64_t keptAhead_ = 0;
   unsigned waiting_ = 0;  // helpers waiting for work
+  bool searchWaits_ = false;
+  std::size_t toFind_ = 0;  // looks with findAhead
+  std::atomic<unsigned> pauses_ = 0;
   std::vector<std::string> rooms_;
+  std::string searchPieces_;  // the room of the pieces the search looks at
   bool stopping_ = false;
   std::vector<std::thread> helpers_;
 };

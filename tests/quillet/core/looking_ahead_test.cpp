@@ -12,25 +12,26 @@
 
 #include "testing/core/temp_folder.h"
 
-// While a file is searched, those after it are looked at ahead; when a
-// file's turn comes it is taken as it is then, whatever happened to it
-// meanwhile.
+// While a file is searched, those after it are looked at ahead. When a
+// file's turn comes after the search paused at a hit, it is taken as it is
+// then, whatever happened to it meanwhile; without a pause, as it was looked
+// at.
 TEST(LookingAhead, FilesLookedAtAheadAreTakenAsTheyAreNow) {
   using Kind = toolkit::ReadFailure::Kind;
+  const auto writtenInPlace = [](const TempFolder& f) {
+    std::fstream(f.path() / "b.txt", std::ios::binary | std::ios::in | std::ios::out) << "b xy";
+  };
   const struct {
     std::string title;
     std::function<void(const TempFolder&)> change;
     std::string second;  // as taken, when it may hold the expression
     Kind failure;
     bool mayHold;
+    bool paused = true;
   } cases[] = {
       {"nothing changes", nullptr, "b ab", Kind::kNone, true},
-      {"written in place",
-       [](const TempFolder& f) {
-         std::fstream(f.path() / "b.txt", std::ios::binary | std::ios::in | std::ios::out)
-             << "b xy";
-       },
-       "", Kind::kNone, false},
+      {"written in place", writtenInPlace, "", Kind::kNone, false},
+      {"written in place, no pause", writtenInPlace, "b ab", Kind::kNone, true, false},
       {"replaced",
        [](const TempFolder& f) {
          f.write("new.txt", "new ab");
@@ -60,6 +61,7 @@ TEST(LookingAhead, FilesLookedAtAheadAreTakenAsTheyAreNow) {
     EXPECT_TRUE(taken.mayHold);
     EXPECT_EQ(text.bytes, "a ab");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // b.txt is looked at meanwhile
+    if (c.paused) looking.pause();
     if (c.change) c.change(folder);
 
     EXPECT_EQ(looking.take(1, text, taken).kind, c.failure);
