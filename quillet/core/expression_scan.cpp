@@ -52,7 +52,8 @@ bool ExpressionScan::mayOccurIn(std::string_view bytes, TextLetters letters) con
 }
 
 std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_t from,
-                                               TextLetters letters, PassedBreaks* passed) const {
+                                               TextLetters letters, PassedBreaks* passed,
+                                               Cursor* cursor) const {
   if (expression_.empty()) {
     if (from < text.size() && text.find_first_not_of('\n', from) != kNone) requireExpression();
     return std::nullopt;
@@ -61,7 +62,8 @@ std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_
   if (!spelledAlike_) {
     // Hits of such expressions are checked line by line anyway; their
     // breaks are counted once the hit is known.
-    const std::optional<Occurrence> hit = findInEachLinesCodePage(text, from, letters);
+    const std::optional<Occurrence> hit = cursor ? findWithCursor(text, from, letters, *cursor)
+                                                 : findInEachLinesCodePage(text, from, letters);
     if (hit && passed && hit->position > from) {
       const std::size_t breaks = countByte(text.substr(from, hit->position - from), '\n');
       if (breaks > 0) {
@@ -74,6 +76,40 @@ std::optional<Occurrence> ExpressionScan::find(std::string_view text, std::size_
   const std::size_t position = findSubstring(text, utf8Spelling_.in(letters), from, passed);
   if (position == kNone) return std::nullopt;
   return Occurrence{position, expression_.size()};
+}
+
+// As findInEachLinesCodePage, but each spelling is looked for to the end of
+// the text once, and again only once the search has passed where it is.
+std::optional<Occurrence> ExpressionScan::findWithCursor(std::string_view text, std::size_t from,
+                                                         TextLetters letters,
+                                                         Cursor& cursor) const {
+  const auto next = [&](std::size_t& at, const Spelling* spelling) {
+    if (!spelling) {
+      at = kNone;
+    } else if (!cursor.started || (at != kNone && at < from)) {
+      at = findSubstring(text, spelling->in(letters), from);
+    }
+  };
+  const Spelling* const windows1250 = windows1250Spelling_ ? &*windows1250Spelling_ : nullptr;
+  for (;;) {
+    next(cursor.utf8, &utf8Spelling_);
+    next(cursor.windows1250, windows1250);
+    cursor.started = true;
+    const std::size_t candidate = std::min(cursor.utf8, cursor.windows1250);
+    if (candidate == kNone) return std::nullopt;
+    const std::size_t lineStart = lineStartAt(text, candidate);
+    const std::size_t lineEnd = lineEndAt(text, candidate);
+    const Spelling* const spelling =
+        toolkit::codePageOf(text.substr(lineStart, lineEnd - lineStart)) == toolkit::CodePage::kUtf8
+            ? &utf8Spelling_
+            : windows1250;
+    if (spelling) {
+      const std::size_t position =
+          findSubstring(text.substr(0, lineEnd), spelling->in(letters), std::max(from, lineStart));
+      if (position != kNone) return Occurrence{position, spelling->size()};
+    }
+    from = lineEnd + 1;
+  }
 }
 
 // Both spellings are looked for; a line where either turns up is then read

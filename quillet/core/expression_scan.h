@@ -35,6 +35,16 @@ struct Occurrence {
 // callers upper-case the expression.
 class ExpressionScan {
  public:
+  // Where the spellings of an expression beyond ASCII occur next, for a
+  // caller that finds one hit after the other in the same text: each
+  // spelling is then looked for once up to its next occurrence, and one
+  // missing from the rest of the text is not looked for again.
+  struct Cursor {
+    bool started = false;
+    std::size_t utf8 = 0;
+    std::size_t windows1250 = 0;
+  };
+
   explicit ExpressionScan(std::string expression);
   ExpressionScan(const ExpressionScan&) = delete;
   ExpressionScan& operator=(const ExpressionScan&) = delete;
@@ -46,9 +56,10 @@ class ExpressionScan {
   // expression is empty and the text from there on holds a character other
   // than a line break: that is where the scan would test the expression's
   // first character. With `passed`, the line breaks between from and the
-  // occurrence are added to it, so that its line is known at once.
+  // occurrence are added to it, so that its line is known at once. A cursor
+  // goes with one text, asked from positions that only grow.
   std::optional<Occurrence> find(std::string_view text, std::size_t from, TextLetters letters,
-                                 PassedBreaks* passed = nullptr) const;
+                                 PassedBreaks* passed = nullptr, Cursor* cursor = nullptr) const;
 
   // Throws EmptyExpression when the expression is empty: for a caller that
   // reaches a line holding a character before it asks for an occurrence.
@@ -61,6 +72,8 @@ class ExpressionScan {
   bool mayOccurIn(std::string_view bytes, TextLetters letters) const;
 
  private:
+  std::optional<Occurrence> findWithCursor(std::string_view text, std::size_t from,
+                                           TextLetters letters, Cursor& cursor) const;
   std::optional<Occurrence> findInEachLinesCodePage(std::string_view text, std::size_t from,
                                                     TextLetters letters) const;
 

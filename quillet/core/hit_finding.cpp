@@ -6,7 +6,8 @@ namespace quillet {
 
 std::optional<FoundHit> HitFinder::next(const ExpressionScan& scan, std::string_view text) {
   PassedBreaks passed;
-  const std::optional<Occurrence> hit = scan.find(text, from_, TextLetters::kUpperCased, &passed);
+  const std::optional<Occurrence> hit =
+      scan.find(text, from_, TextLetters::kUpperCased, &passed, &cursor_);
   if (!hit) {
     from_ = text.size();
     return std::nullopt;

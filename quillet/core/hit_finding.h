@@ -30,6 +30,7 @@ class HitFinder {
  private:
   std::size_t from_ = 0;
   TextLine line_{0, 0, 0};
+  ExpressionScan::Cursor cursor_;
 };
 
 }  // namespace quillet

@@ -195,12 +195,20 @@ TEST(ExpressionScan, CodePagesAcrossALongText) {
     text += '\n';
   }
   const quillet::ExpressionScan scan(utf8A);
-  std::vector<std::size_t> positions;
-  for (auto hit = scan.find(text, 0, quillet::TextLetters::kAsStored); hit;
-       hit = scan.find(text, hit->position + hit->length, quillet::TextLetters::kAsStored)) {
-    positions.push_back(hit->position);
+  // With a cursor each spelling is looked for once up to its next
+  // occurrence; the hits are the same.
+  for (const bool withCursor : {false, true}) {
+    SCOPED_TRACE(withCursor);
+    quillet::ExpressionScan::Cursor cursor;
+    quillet::ExpressionScan::Cursor* const used = withCursor ? &cursor : nullptr;
+    const auto letters = quillet::TextLetters::kAsStored;
+    std::vector<std::size_t> positions;
+    for (auto hit = scan.find(text, 0, letters, nullptr, used); hit;
+         hit = scan.find(text, hit->position + hit->length, letters, nullptr, used)) {
+      positions.push_back(hit->position);
+    }
+    EXPECT_EQ(positions, expected);
   }
-  EXPECT_EQ(positions, expected);
 }
 
 TEST(ExpressionScan, ALineBreakInTheExpressionIsNeverFound) {
