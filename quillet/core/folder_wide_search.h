@@ -6,6 +6,7 @@
 #include "quillet/core/looking_ahead.h"
 #include "quillet/core/search_sink.h"
 #include "quillet/core/text_view.h"
+#include "toolkit/core/clock.h"
 #include "toolkit/core/folder.h"
 
 namespace quillet {
@@ -18,9 +19,11 @@ namespace quillet {
 // After each file the view is empty again. The search ends at the first file it cannot read, or
 // when the list is empty, or when an empty expression meets a character;
 // the view then keeps what it held. The listed files are never written.
-// Helpers: the threads that look at the files ahead (LookingAhead).
+// Helpers: the threads that look at the files ahead (LookingAhead); the
+// clock tells how long the sink kept the search waiting at a hit.
 void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
                   const std::vector<std::string>& names, TextView& view, SearchSink& sink,
-                  unsigned helpers = LookingAhead::defaultHelpers());
+                  unsigned helpers = LookingAhead::defaultHelpers(),
+                  const toolkit::Clock& clock = toolkit::Clock::steady());
 
 }  // namespace quillet

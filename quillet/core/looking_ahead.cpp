@@ -99,13 +99,15 @@ bool LookingAhead::mayLookFurther(std::size_t ahead) const {
   return next_ < names_.size() && next_ - taken_ < ahead && !waitingForRoom_;
 }
 
-bool LookingAhead::helpOnce(std::string& pieces, std::unique_lock<std::mutex>& lock) {
+bool LookingAhead::helpOnce(Helper& helper, std::unique_lock<std::mutex>& lock) {
   if (!toRead_.empty()) {
     const std::size_t index = toRead_.front();
     toRead_.pop_front();
     readWhole(index, lock);
   } else if (mayLookFurther(kWindow)) {
-    lookAt(next_++, pieces, lock);
+    const std::size_t count =
+        std::min({helper.batch, kWindow - (next_ - taken_), names_.size() - next_});
+    lookAt(next_, count, helper, lock);
   } else if (const std::optional<std::size_t> withoutHits = farthestWithoutHits()) {
     findHits(*withoutHits, lock);
   } else {
@@ -115,10 +117,10 @@ bool LookingAhead::helpOnce(std::string& pieces, std::unique_lock<std::mutex>& l
 }
 
 void LookingAhead::helpWhileAhead() {
-  std::string pieces;
+  Helper helper;
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (helpOnce(pieces, lock)) continue;
+    if (helpOnce(helper, lock)) continue;
     // Helpers that wait for the window to move go on once half of it is
     // free, not at each file the search takes.
     ++waiting_;
@@ -132,31 +134,44 @@ void LookingAhead::helpWhileAhead() {
 // The pieces of the files looked at go into the helper's own room; a file
 // kept whole goes into a room of the search's, handed back with its text, so
 // that the rooms of whole texts keep their memory from file to file.
-void LookingAhead::lookAt(std::size_t index, std::string& pieces,
+// Small files are looked at a few in a row, so that the helpers take the
+// lock once for all of them rather than twice for each.
+void LookingAhead::lookAt(std::size_t first, std::size_t count, Helper& helper,
                           std::unique_lock<std::mutex>& lock) {
-  Look done;
-  done.pauses = pauses_;
+  next_ = first + count;
+  std::vector<Look>& done = helper.done;
+  done.assign(count, Look{});
+  const unsigned pauses = pauses_;
   lock.unlock();
-  ScanLook look(scan_, this, index);
-  ReadText read;
-  read.bytes = std::move(pieces);
-  done.failure = readIfItMayHold(folder_, names_[index], look, read, done.looked);
-  done.kept = look.kept();
-  if (done.looked == Looked::kKept) {
-    makeBreaksLf(read);
-    pieces = std::move(look.pieceRoom());
-    done.text = std::move(read);
-  } else {
-    pieces = std::move(read.bytes);
-    done.text.status = read.status;
-    done.text.readFromNs = read.readFromNs;
+  bool small = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    Look& look = done[i];
+    look.pauses = pauses;
+    ScanLook scan(scan_, this, first + i);
+    ReadText read;
+    read.bytes = std::move(helper.pieces);
+    look.failure = readIfItMayHold(folder_, names_[first + i], scan, read, look.looked);
+    look.kept = scan.kept();
+    small = small && read.status.size < kWorthFindingAhead;
+    if (look.looked == Looked::kKept) {
+      makeBreaksLf(read);
+      helper.pieces = std::move(scan.pieceRoom());
+      look.text = std::move(read);
+    } else {
+      helper.pieces = std::move(read.bytes);
+      look.text.status = read.status;
+      look.text.readFromNs = read.readFromNs;
+    }
+    look.done = true;
   }
-  done.done = true;
+  helper.batch = small ? kBatch : 1;
   lock.lock();
-  Look& published = looks_[index % kWindow];
-  published = std::move(done);
-  if (published.looked == Looked::kKept) keptWhole(published);
-  if (index == taken_ && searchWaits_) done_.notify_one();
+  for (std::size_t i = 0; i < count; ++i) {
+    Look& published = looks_[(first + i) % kWindow];
+    published = std::move(done[i]);
+    if (published.looked == Looked::kKept) keptWhole(published);
+  }
+  if (taken_ >= first && taken_ < first + count && searchWaits_) done_.notify_one();
   readNearestNotKept();
 }
 
@@ -293,7 +308,7 @@ toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken
       // The search helps as well while its file is not ready.
       Look& look = looks_[index % kWindow];
       const auto ready = [&] { return look.done && !look.reading && !look.finding; };
-      while (!ready() && helpOnce(searchPieces_, lock)) {
+      while (!ready() && helpOnce(search_, lock)) {
       }
       searchWaits_ = true;
       done_.wait(lock, ready);

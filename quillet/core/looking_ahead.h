@@ -31,7 +31,7 @@ namespace quillet {
 //
 // A file looked at ahead while the search went on without a pause is taken as
 // it was looked at: the search could as well have reached it a moment
-// sooner. Once the search has paused since (pause(): a hit was reported, and
+// sooner. Once the search has paused since (pause(): it waited at a hit, and
 // the user may have changed files meanwhile), it is used only for the file it
 // is: its name must still lead to that very file, unchanged since it was
 // opened and not changed shortly before (a write within one step of the file
@@ -57,6 +57,8 @@ class LookingAhead {
   // Hits found ahead in one file, at most; the search finds the rest.
   static constexpr std::size_t kHitsAhead = std::size_t{1} << 16;
   static constexpr std::size_t kWorthFindingAhead = std::size_t{64} << 10;
+  // Files looked at in a row while they are smaller than kWorthFindingAhead.
+  static constexpr std::size_t kBatch = 8;
 
   // The first hits of a text kept ahead, and where the search goes on.
   struct HitsAhead {
@@ -76,7 +78,8 @@ class LookingAhead {
   // here reads into rooms that keep their memory from file to file.
   toolkit::ReadFailure take(std::size_t index, ReadText& text, Taken& taken);
 
-  // The search stops at a hit: files looked at before are checked again.
+  // The search has waited at a hit: files looked at before are checked at
+  // their turn.
   void pause();
 
  private:
@@ -96,9 +99,16 @@ class LookingAhead {
 
   void helpWhileAhead();
   bool mayLookFurther(std::size_t ahead) const;
+  // What a thread that helps keeps from one look to the next.
+  struct Helper {
+    std::string pieces;      // the room of the pieces it looks at
+    std::size_t batch = 1;   // how many files it looks at in a row
+    std::vector<Look> done;  // its looks until they are handed over
+  };
   // Does one thing a helper does, if there is one; false when there is none.
-  bool helpOnce(std::string& pieces, std::unique_lock<std::mutex>& lock);
-  void lookAt(std::size_t index, std::string& pieces, std::unique_lock<std::mutex>& lock);
+  bool helpOnce(Helper& helper, std::unique_lock<std::mutex>& lock);
+  void lookAt(std::size_t first, std::size_t count, Helper& helper,
+              std::unique_lock<std::mutex>& lock);
   void readWhole(std::size_t index, std::unique_lock<std::mutex>& lock);
   std::string spareRoom();
   std::optional<std::size_t> farthestWithoutHits() const;
@@ -128,7 +138,7 @@ class LookingAhead {
   std::size_t toFind_ = 0;  // looks with findAhead
   std::atomic<unsigned> pauses_ = 0;
   std::vector<std::string> rooms_;
-  std::string searchPieces_;  // the room of the pieces the search looks at
+  Helper search_;  // the search, when it helps
   bool stopping_ = false;
   std::vector<std::thread> helpers_;
 };

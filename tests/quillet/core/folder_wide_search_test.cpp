@@ -5,12 +5,14 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "quillet/core/text_reading.h"
+#include "testing/core/manual_clock.h"
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
@@ -349,9 +351,12 @@ struct SearchRecord {
 };
 
 SearchRecord searchGoingOn(const std::string& expression, const std::filesystem::path& folder,
-                           const std::vector<std::string>& names, unsigned helpers) {
+                           const std::vector<std::string>& names, unsigned helpers,
+                           const std::function<void()>& atEachHit = {},
+                           const toolkit::Clock& clock = toolkit::Clock::steady()) {
   struct Sink final : quillet::SearchSink {
     SearchRecord record;
+    std::function<void()> atEachHit;
     void listed(int, const std::string&) override {}
     void progress(int) override {}
     void fileBegun(const std::string&) override {}
@@ -359,13 +364,15 @@ SearchRecord searchGoingOn(const std::string& expression, const std::filesystem:
     quillet::AfterHit hit(const quillet::SearchHit& hit) override {
       record.hits.emplace_back(hit.file, hit.line.index, hit.firstByte,
                                hit.text.lineText(hit.line));
+      if (atEachHit) atEachHit();
       return quillet::AfterHit::kContinue;
     }
     void failed(quillet::SearchFailure, const std::string&) override { record.failed = true; }
     void ended(const std::string&, bool) override {}
   } sink;
+  sink.atEachHit = atEachHit;
   quillet::TextView view;
-  quillet::searchFolder(expression, toolkit::Folder(folder), names, view, sink, helpers);
+  quillet::searchFolder(expression, toolkit::Folder(folder), names, view, sink, helpers, clock);
   return sink.record;
 }
 
@@ -473,5 +480,36 @@ TEST(FolderWideSearchPieces, AFileLargerThanAViewHoldsEndsTheSearch) {
     const SearchRecord record = searchGoingOn("ab", folder.path(), names, helpers);
     EXPECT_TRUE(record.failed);
     EXPECT_EQ(record.hits.size(), 1u);
+  }
+}
+
+// A file looked at ahead is searched as it is at its turn when the user had
+// time to change it while the boxes of a hit before it waited; a hit answered
+// at once gave nobody that time, and the look made ahead stands.
+TEST(FolderWideSearchPieces, FilesChangedWhileTheUserAnswersAreSearchedAsTheyAreNow) {
+  for (const bool slowAnswer : {true, false}) {
+    SCOPED_TRACE(slowAnswer ? "answered after a while" : "answered at once");
+    const TempFolder folder;
+    folder.write("a.txt", "ab");
+    folder.write("b.txt", "before\n");
+    const std::vector<std::string> names = {"a.txt", "b.txt"};
+    letTheFilesAge();
+    ManualClock clock;
+    bool changed = false;
+    const auto answer = [&] {
+      if (changed) return;
+      changed = true;
+      // b.txt is looked at meanwhile; then the user writes it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      folder.write("b.txt", "now ab\n");
+      if (slowAnswer) clock.advance(std::chrono::seconds(5));
+    };
+
+    const SearchRecord record = searchGoingOn("ab", folder.path(), names, 2, answer, clock);
+
+    SearchRecord expected;
+    expected.hits.emplace_back("a.txt", 0, 0, "AB");
+    if (slowAnswer) expected.hits.emplace_back("b.txt", 0, 4, "NOW AB");
+    EXPECT_EQ(record, expected);
   }
 }
