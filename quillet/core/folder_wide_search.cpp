@@ -1,6 +1,5 @@
 #include "quillet/core/folder_wide_search.h"
 
-#include <chrono>
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
@@ -14,24 +13,14 @@ namespace {
 
 enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression };
 
-// A report of a hit that kept the search waiting this long gave the user time
-// to change files; one answered at once (a benchmark's) did not.
-constexpr auto kNoticeablePause = std::chrono::milliseconds(50);
-
 // Reports the hits of the view's text, those found ahead first, until the
 // sink's answer stops it or the text ends.
 FileSearched reportHits(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        std::optional<LookingAhead::HitsAhead> ahead, LookingAhead& looking,
-                        const toolkit::Clock& clock, SearchSink& sink) {
+                        std::optional<LookingAhead::HitsAhead> ahead, SearchSink& sink) {
   const std::string_view text = view.storedText();
   const auto report = [&](const FoundHit& hit) {
     const std::size_t column = hit.position - hit.line.start;
-    const toolkit::Clock::TimePoint asked = clock.now();
-    const AfterHit after =
-        sink.hit({scan.expression(), name, view, hit.line, column, column + hit.length});
-    // The user may have changed files while the boxes waited for answers.
-    if (clock.now() - asked >= kNoticeablePause) looking.pause();
-    return after;
+    return sink.hit({scan.expression(), name, view, hit.line, column, column + hit.length});
   };
   bool found = false;
   HitFinder finder;
@@ -73,7 +62,7 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     return;
   }
   const ExpressionScan scan(upperCased(typedExpression));
-  LookingAhead looking(folder, names, scan, helpers);
+  LookingAhead looking(folder, names, scan, helpers, clock);
   ReadText read;
   bool found = false;
   for (int f = 0; f < files; ++f) {
@@ -93,7 +82,8 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
       // Upper-cased as the view shows it; the bytes change only when they
       // are shown or saved, and the search reads them the same either way.
       view.upperCase();
-      searched = reportHits(scan, name, view, std::move(taken.hits), looking, clock, sink);
+      searched = reportHits(scan, name, view, std::move(taken.hits), sink);
+      if (searched != FileSearched::kNothingFound) looking.hitsReported();
       if (searched == FileSearched::kEmptyExpression) {
         sink.failed(SearchFailure::kEmptyExpression, name);
         return;

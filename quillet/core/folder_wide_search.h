@@ -19,8 +19,7 @@ namespace quillet {
 // After each file the view is empty again. The search ends at the first file it cannot read, or
 // when the list is empty, or when an empty expression meets a character;
 // the view then keeps what it held. The listed files are never written.
-// Helpers: the threads that look at the files ahead (LookingAhead); the
-// clock tells how long the sink kept the search waiting at a hit.
+// Helpers and clock: of the looks at the files ahead (LookingAhead).
 void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
                   const std::vector<std::string>& names, TextView& view, SearchSink& sink,
                   unsigned helpers = LookingAhead::defaultHelpers(),

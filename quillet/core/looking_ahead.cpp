@@ -69,8 +69,9 @@ class LookingAhead::ScanLook final : public PieceLook {
 unsigned LookingAhead::defaultHelpers() { return toolkit::platform::usableProcessors() - 1; }
 
 LookingAhead::LookingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names,
-                           const ExpressionScan& scan, unsigned helpers)
-    : folder_(folder), names_(names), scan_(scan) {
+                           const ExpressionScan& scan, unsigned helpers,
+                           const toolkit::Clock& clock)
+    : folder_(folder), names_(names), scan_(scan), clock_(clock) {
   helpers = static_cast<unsigned>(std::min<std::size_t>(helpers, names.size()));
   if (helpers == 0) return;
   looks_.resize(kWindow);
@@ -141,12 +142,14 @@ void LookingAhead::lookAt(std::size_t first, std::size_t count, Helper& helper,
   next_ = first + count;
   std::vector<Look>& done = helper.done;
   done.assign(count, Look{});
-  const unsigned pauses = pauses_;
+  const unsigned reports = reports_;
   lock.unlock();
+  const toolkit::Clock::TimePoint openedAt = clock_.now();
   bool small = true;
   for (std::size_t i = 0; i < count; ++i) {
     Look& look = done[i];
-    look.pauses = pauses;
+    look.reportsBefore = reports;
+    look.openedAt = openedAt;
     ScanLook scan(scan_, this, first + i);
     ReadText read;
     read.bytes = std::move(helper.pieces);
@@ -178,8 +181,9 @@ void LookingAhead::lookAt(std::size_t first, std::size_t count, Helper& helper,
 void LookingAhead::readWhole(std::size_t index, std::unique_lock<std::mutex>& lock) {
   ReadText read;
   read.bytes = spareRoom();
-  const unsigned pauses = pauses_;
+  const unsigned reports = reports_;
   lock.unlock();
+  const toolkit::Clock::TimePoint openedAt = clock_.now();
   const toolkit::ReadFailure failure = readText(folder_, names_[index], read);
   if (!failure) makeBreaksLf(read);
   lock.lock();
@@ -189,7 +193,8 @@ void LookingAhead::readWhole(std::size_t index, std::unique_lock<std::mutex>& lo
   if (!failure) {
     look.looked = Looked::kKept;
     look.text = std::move(read);
-    look.pauses = pauses;
+    look.reportsBefore = reports;
+    look.openedAt = openedAt;
     keptWhole(look);
   }
   if (index == taken_ && searchWaits_) done_.notify_one();
@@ -289,7 +294,7 @@ void LookingAhead::giveRoom(std::string room) {
   rooms_.push_back(std::move(room));
 }
 
-void LookingAhead::pause() { ++pauses_; }
+void LookingAhead::hitsReported() { ++reports_; }
 
 bool LookingAhead::stillTheSame(const std::string& name, const ReadText& text) const {
   toolkit::FileStatus now;
@@ -300,7 +305,7 @@ bool LookingAhead::stillTheSame(const std::string& name, const ReadText& text) c
 toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken& taken) {
   const std::string& name = names_[index];
   std::optional<Look> ahead;
-  bool paused = false;
+  bool userHadTime = false;
   if (!helpers_.empty()) {
     std::unique_lock lock(mutex_);
     taken_ = index;
@@ -317,7 +322,8 @@ toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken
       ahead = std::move(look);
       look = Look{};
       keptAhead_ -= ahead->kept;
-      paused = ahead->pauses != pauses_;
+      userHadTime =
+          ahead->reportsBefore != reports_ && clock_.now() - ahead->openedAt >= kNoticeablePause;
     } else {
       next_ = index + 1;  // nobody looks at it yet: it is looked at here
     }
@@ -328,7 +334,7 @@ toolkit::ReadFailure LookingAhead::take(std::size_t index, ReadText& text, Taken
   }
   taken = Taken{};
   if (ahead && !ahead->failure && ahead->looked != Looked::kNotKept &&
-      (!paused || stillTheSame(name, ahead->text))) {
+      (!userHadTime || stillTheSame(name, ahead->text))) {
     taken.mayHold = ahead->looked == Looked::kKept;
     if (taken.mayHold) {
       giveRoom(std::move(text.bytes));

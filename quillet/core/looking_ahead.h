@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "quillet/core/expression_scan.h"
 #include "quillet/core/hit_finding.h"
 #include "quillet/core/text_reading.h"
+#include "toolkit/core/clock.h"
 #include "toolkit/core/folder.h"
 
 namespace quillet {
@@ -29,21 +31,23 @@ namespace quillet {
 // first, so that the search seldom waits for one. The search takes the files
 // one by one in list order, so what it reports and asks keeps its order.
 //
-// A file looked at ahead while the search went on without a pause is taken as
-// it was looked at: the search could as well have reached it a moment
-// sooner. Once the search has paused since (pause(): it waited at a hit, and
-// the user may have changed files meanwhile), it is used only for the file it
-// is: its name must still lead to that very file, unchanged since it was
-// opened and not changed shortly before (a write within one step of the file
-// clock would not show in its times). Otherwise, and when it could not be
-// read ahead, it is looked at again at its turn, so that what is searched,
-// and any failure, is what reading it then gives.
+// A file looked at ahead is taken as it was looked at when no hit was
+// reported since, or when it was looked at less than kNoticeablePause before
+// its turn: the search could as well have reached it a moment sooner, and no
+// user answers a hit's boxes that fast. Otherwise the user may have changed
+// files while the boxes waited, and it is used only for the file it is: its name must still lead to
+// that very file, unchanged since it was opened and not changed shortly before (a write within one
+// step of the file clock would not show in its times). Otherwise, and when it could not be read
+// ahead, it is looked at again at its turn, so that what is searched, and any failure, is what
+// reading it then gives.
 class LookingAhead {
  public:
-  // The folder, the names and the scan must outlive this object. Helpers:
-  // how many threads look ahead; with none every file is looked at its turn.
+  // The folder, the names, the scan and the clock must outlive this object.
+  // Helpers: how many threads look ahead; with none every file is looked at
+  // its turn.
   LookingAhead(const toolkit::Folder& folder, const std::vector<std::string>& names,
-               const ExpressionScan& scan, unsigned helpers = defaultHelpers());
+               const ExpressionScan& scan, unsigned helpers = defaultHelpers(),
+               const toolkit::Clock& clock = toolkit::Clock::steady());
   // Stops the looks; waits for the files being read.
   ~LookingAhead();
   LookingAhead(const LookingAhead&) = delete;
@@ -78,9 +82,11 @@ class LookingAhead {
   // here reads into rooms that keep their memory from file to file.
   toolkit::ReadFailure take(std::size_t index, ReadText& text, Taken& taken);
 
-  // The search has waited at a hit: files looked at before are checked at
-  // their turn.
-  void pause();
+  // The search has reported hits of a file: the user may have changed files
+  // while their boxes waited.
+  void hitsReported();
+
+  static constexpr auto kNoticeablePause = std::chrono::milliseconds(50);
 
  private:
   class ScanLook;
@@ -92,8 +98,9 @@ class LookingAhead {
     Looked looked = Looked::kNothing;
     ReadText text;  // the whole file when kept; else only its status
     toolkit::ReadFailure failure;
-    std::uint64_t kept = 0;  // bytes counted against kKeptAhead
-    unsigned pauses = 0;     // of the search, when the file was opened
+    std::uint64_t kept = 0;      // bytes counted against kKeptAhead
+    unsigned reportsBefore = 0;  // hitsReported() before the file was opened
+    toolkit::Clock::TimePoint openedAt;
     std::optional<HitsAhead> hits;
   };
 
@@ -123,6 +130,7 @@ class LookingAhead {
   const toolkit::Folder& folder_;
   const std::vector<std::string>& names_;
   const ExpressionScan& scan_;
+  const toolkit::Clock& clock_;
   std::mutex mutex_;
   std::condition_variable work_;  // work for the helpers, or the end
   std::condition_variable done_;  // the file the search waits for is done
@@ -136,7 +144,7 @@ class LookingAhead {
   unsigned waiting_ = 0;  // helpers waiting for work
   bool searchWaits_ = false;
   std::size_t toFind_ = 0;  // looks with findAhead
-  std::atomic<unsigned> pauses_ = 0;
+  std::atomic<unsigned> reports_ = 0;
   std::vector<std::string> rooms_;
   Helper search_;  // the search, when it helps
   bool stopping_ = false;

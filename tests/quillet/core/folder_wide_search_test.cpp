@@ -178,9 +178,8 @@ TEST_F(FolderWideSearch, VanishedFileEndsTheSearch) {
   EXPECT_EQ(window.gauge.progress(), 2);
 }
 
-// Files large enough to be read ahead, one with CR LF breaks: their hits are
-// where they are, and a file gone meanwhile still ends the search at its
-// turn.
+// Large files, one with CR LF breaks: their hits are where they are, and a
+// file gone meanwhile still ends the search at its turn.
 TEST_F(FolderWideSearch, LargeFilesAreSearchedAlike) {
   const std::string line(29, 'x');
   std::string a, b;

@@ -13,9 +13,9 @@
 #include "testing/core/temp_folder.h"
 
 // While a file is searched, those after it are looked at ahead. When a
-// file's turn comes after the search paused at a hit, it is taken as it is
-// then, whatever happened to it meanwhile; without a pause, as it was looked
-// at.
+// file's turn comes after hits were reported and the user had time to answer
+// (here 100 ms), it is taken as it is then, whatever happened to it
+// meanwhile; without a hit in between, as it was looked at.
 TEST(LookingAhead, FilesLookedAtAheadAreTakenAsTheyAreNow) {
   using Kind = toolkit::ReadFailure::Kind;
   const auto writtenInPlace = [](const TempFolder& f) {
@@ -61,7 +61,7 @@ TEST(LookingAhead, FilesLookedAtAheadAreTakenAsTheyAreNow) {
     EXPECT_TRUE(taken.mayHold);
     EXPECT_EQ(text.bytes, "a ab");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // b.txt is looked at meanwhile
-    if (c.paused) looking.pause();
+    if (c.paused) looking.hitsReported();  // in a.txt, answered after a while
     if (c.change) c.change(folder);
 
     EXPECT_EQ(looking.take(1, text, taken).kind, c.failure);
