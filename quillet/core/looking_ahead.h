@@ -34,12 +34,13 @@ namespace quillet {
 // A file looked at ahead is taken as it was looked at when no hit was
 // reported since, or when it was looked at less than kNoticeablePause before
 // its turn: the search could as well have reached it a moment sooner, and no
-// user answers a hit's boxes that fast. Otherwise the user may have changed
-// files while the boxes waited, and it is used only for the file it is: its name must still lead to
-// that very file, unchanged since it was opened and not changed shortly before (a write within one
-// step of the file clock would not show in its times). Otherwise, and when it could not be read
-// ahead, it is looked at again at its turn, so that what is searched, and any failure, is what
-// reading it then gives.
+// user answers a hit's boxes that fast. Else the user may have changed files
+// while the boxes waited, and the look is used only for the file it is: its
+// name must still lead to that very file, unchanged since it was opened and
+// not changed shortly before (a write within one step of the file clock would
+// not show in its times). Otherwise, and when it could not be read ahead, the
+// file is looked at again at its turn, so that what is searched, and any
+// failure, is what reading it then gives.
 class LookingAhead {
  public:
   // The folder, the names, the scan and the clock must outlive this object.
