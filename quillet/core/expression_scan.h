@@ -35,6 +35,16 @@ struct Occurrence {
 // callers upper-case the expression.
 class ExpressionScan {
  public:
+  // Where the spellings of an expression beyond ASCII occur next, for a
+  // caller that finds one hit after the other in the same text: each
+  // spelling is then looked for once up to its next occurrence, and one
+  // missing from the rest of the text is not looked for again.
+  struct Cursor {
+    bool started = false;
+    std::size_t utf8 = 0;
+    std::size_t windows1250 = 0;
+  };
+
   explicit ExpressionScan(std::string expression);
   ExpressionScan(const ExpressionScan&) = delete;
   ExpressionScan& operator=(const ExpressionScan&) = delete;
@@ -45,9 +55,11 @@ class ExpressionScan {
   // text at once; nothing when there is none. Throws EmptyExpression when the
   // expression is empty and the text from there on holds a character other
   // than a line break: that is where the scan would test the expression's
-  // first character.
-  std::optional<Occurrence> find(std::string_view text, std::size_t from,
-                                 TextLetters letters) const;
+  // first character. With `passed`, the line breaks between from and the
+  // occurrence are added to it, so that its line is known at once. A cursor
+  // goes with one text, asked from positions that only grow.
+  std::optional<Occurrence> find(std::string_view text, std::size_t from, TextLetters letters,
+                                 PassedBreaks* passed = nullptr, Cursor* cursor = nullptr) const;
 
   // Throws EmptyExpression when the expression is empty: for a caller that
   // reaches a line holding a character before it asks for an occurrence.
@@ -60,12 +72,31 @@ class ExpressionScan {
   bool mayOccurIn(std::string_view bytes, TextLetters letters) const;
 
  private:
+  std::optional<Occurrence> findWithCursor(std::string_view text, std::size_t from,
+                                           TextLetters letters, Cursor& cursor) const;
   std::optional<Occurrence> findInEachLinesCodePage(std::string_view text, std::size_t from,
                                                     TextLetters letters) const;
+
+  // A spelling made ready for either way of reading letters.
+  class Spelling {
+   public:
+    explicit Spelling(std::string_view bytes)
+        : asStored_(bytes, TextLetters::kAsStored), upperCased_(bytes, TextLetters::kUpperCased) {}
+    const Needle& in(TextLetters letters) const {
+      return letters == TextLetters::kUpperCased ? upperCased_ : asStored_;
+    }
+    std::size_t size() const { return asStored_.bytes().size(); }
+
+   private:
+    Needle asStored_;
+    Needle upperCased_;
+  };
 
   const std::string expression_;
   // How a Windows-1250 line spells the expression, when it can.
   const std::optional<std::string> windows1250_;
+  const Spelling utf8Spelling_;
+  const std::optional<Spelling> windows1250Spelling_;
   // ASCII is spelt alike in both code pages, so no line needs a look at its
   // code page.
   const bool spelledAlike_;

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "quillet/core/expression_scan.h"
-#include "quillet/core/reading_ahead.h"
+#include "quillet/core/hit_finding.h"
+#include "quillet/core/looking_ahead.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/error.h"
 
@@ -12,36 +13,48 @@ namespace {
 
 enum class FileSearched { kNothingFound, kFound, kSearchEnded, kEmptyExpression };
 
-// Searches the view's text, reporting each hit, until the sink's answer
-// stops it or the text ends.
-FileSearched searchText(const ExpressionScan& scan, const std::string& name, const TextView& view,
-                        SearchSink& sink) {
-  // Most files of a folder hold no hit: one look at their bytes tells, and
-  // their lines are never made.
-  if (!scan.mayOccurIn(view.heldBytes(), view.letters())) return FileSearched::kNothingFound;
+// Reports the hits of the view's text, those found ahead first, until the
+// sink's answer stops it or the text ends.
+FileSearched reportHits(const ExpressionScan& scan, const std::string& name, const TextView& view,
+                        std::optional<LookingAhead::HitsAhead> ahead, SearchSink& sink) {
   const std::string_view text = view.storedText();
-  std::optional<Occurrence> hit;
-  try {
-    hit = scan.find(text, 0, view.letters());
-  } catch (const EmptyExpression&) {
-    return FileSearched::kEmptyExpression;
+  const auto report = [&](const FoundHit& hit) {
+    const std::size_t column = hit.position - hit.line.start;
+    return sink.hit({scan.expression(), name, view, hit.line, column, column + hit.length});
+  };
+  bool found = false;
+  HitFinder finder;
+  if (ahead) {
+    for (const FoundHit& hit : ahead->hits) {
+      found = true;
+      const AfterHit after = report(hit);
+      if (after == AfterHit::kEndSearch) return FileSearched::kSearchEnded;
+      if (after == AfterHit::kStop) return FileSearched::kFound;
+    }
+    if (ahead->complete) return found ? FileSearched::kFound : FileSearched::kNothingFound;
+    finder = ahead->rest;
   }
-  if (!hit) return FileSearched::kNothingFound;
-  for (; hit; hit = scan.find(text, hit->position + hit->length, view.letters())) {
-    const TextLine line = view.lineHolding(hit->position);
-    const std::size_t column = hit->position - line.start;
-    const AfterHit after =
-        sink.hit({scan.expression(), name, view, line, column, column + hit->length});
+  for (;;) {
+    std::optional<FoundHit> hit;
+    try {
+      hit = finder.next(scan, text);
+    } catch (const EmptyExpression&) {
+      return FileSearched::kEmptyExpression;
+    }
+    if (!hit) break;
+    found = true;
+    const AfterHit after = report(*hit);
     if (after == AfterHit::kEndSearch) return FileSearched::kSearchEnded;
     if (after == AfterHit::kStop) break;
   }
-  return FileSearched::kFound;
+  return found ? FileSearched::kFound : FileSearched::kNothingFound;
 }
 
 }  // namespace
 
 void searchFolder(const std::string& typedExpression, const toolkit::Folder& folder,
-                  const std::vector<std::string>& names, TextView& view, SearchSink& sink) {
+                  const std::vector<std::string>& names, TextView& view, SearchSink& sink,
+                  unsigned helpers, const toolkit::Clock& clock) {
   const int files = static_cast<int>(names.size());
   sink.listed(files, names.empty() ? std::string() : names.front());
   if (names.empty()) {
@@ -49,30 +62,37 @@ void searchFolder(const std::string& typedExpression, const toolkit::Folder& fol
     return;
   }
   const ExpressionScan scan(upperCased(typedExpression));
-  ReadingAhead reading(folder, names);
+  LookingAhead looking(folder, names, scan, helpers, clock);
   ReadText read;
   bool found = false;
   for (int f = 0; f < files; ++f) {
     const std::string& name = names[static_cast<std::size_t>(f)];
     sink.progress(f + 1);
     sink.fileBegun(name);
-    if (reading.take(static_cast<std::size_t>(f), read)) {
+    LookingAhead::Taken taken;
+    if (looking.take(static_cast<std::size_t>(f), read, taken)) {
       sink.failed(SearchFailure::kCannotOpen, name);
       return;
     }
-    view.take(std::move(read), folder.fullPath(name));
-    // Upper-cased as the view shows it; the bytes change only when they are
-    // shown or saved, and the search reads them the same either way.
-    view.upperCase();
-    const FileSearched searched = searchText(scan, name, view, sink);
-    if (searched == FileSearched::kEmptyExpression) {
-      sink.failed(SearchFailure::kEmptyExpression, name);
-      return;
+    // Most files of a folder hold no hit: a look at their pieces as they were
+    // read tells, and they never reach the view.
+    FileSearched searched = FileSearched::kNothingFound;
+    if (taken.mayHold) {
+      view.take(std::move(read), folder.fullPath(name));
+      // Upper-cased as the view shows it; the bytes change only when they
+      // are shown or saved, and the search reads them the same either way.
+      view.upperCase();
+      searched = reportHits(scan, name, view, std::move(taken.hits), sink);
+      if (searched != FileSearched::kNothingFound) looking.hitsReported();
+      if (searched == FileSearched::kEmptyExpression) {
+        sink.failed(SearchFailure::kEmptyExpression, name);
+        return;
+      }
+      // The text's room goes back to be read into.
+      read = ReadText{};
+      read.bytes = view.release();
     }
     found = found || searched != FileSearched::kNothingFound;
-    // The text's room goes back to be read into.
-    read = ReadText{};
-    read.bytes = view.release();
     sink.fileDone();
     if (searched == FileSearched::kSearchEnded) {
       sink.progress(files);

@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "quillet/core/byte_count.h"
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/line_breaks.h"
 #include "toolkit/core/platform.h"
@@ -40,7 +39,7 @@ void TextView::load(const toolkit::Folder& folder, const std::string& name) {
 }
 
 void TextView::take(ReadText&& read, std::string source) {
-  replaceText(std::move(read.bytes), false);
+  replaceText(std::move(read.bytes), read.breaksMade);
   source_ = std::move(source);
 }
 
@@ -54,7 +53,6 @@ void TextView::replaceText(std::string bytes, bool breaksMade) {
   breaksPending_ = !breaksMade;
   upperCasePending_ = false;
   lineStarts_.clear();
-  lastHolding_ = {0, 0, 0};
   ++revision_;
 }
 
@@ -89,22 +87,6 @@ std::size_t TextView::lineStart(std::size_t i) const { return lineStarts()[i]; }
 std::size_t TextView::lineEnd(std::size_t i) const {
   const std::vector<std::size_t>& starts = lineStarts();
   return i + 1 < starts.size() ? starts[i + 1] - 1 : text_->size();
-}
-
-TextLine TextView::lineHolding(std::size_t position) const {
-  const std::string_view text = storedText();
-  position = std::min(position, text.size());
-  TextLine line = lastHolding_;
-  if (position < line.start) line = {0, 0, 0};
-  const std::size_t from = std::max(line.start, std::min(line.end, position));
-  const std::size_t breaks = countByte(text.substr(from, position - from), '\n');
-  if (breaks > 0) {
-    line.index += breaks;
-    line.start = lastByteBefore(text, position, '\n') + 1;
-  }
-  line.end = std::min(text.find('\n', position), text.size());
-  lastHolding_ = line;
-  return line;
 }
 
 std::string TextView::lineText(std::size_t i) const {
@@ -176,7 +158,6 @@ void TextView::clear() {
   breaksPending_ = false;
   upperCasePending_ = false;
   lineStarts_.clear();
-  lastHolding_ = {0, 0, 0};
   source_.clear();
   ++revision_;
 }

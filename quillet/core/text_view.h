@@ -105,11 +105,6 @@ class TextView {
   // text() and storedText(), for i below count().
   std::size_t lineStart(std::size_t i) const;
   std::size_t lineEnd(std::size_t i) const;
-  // The line that holds the byte at this position (below the size) of
-  // text(). Cheap when asked for positions in increasing
-  // order, as a search finds its hits: only the text between them is looked
-  // at, and the lines are not indexed for it.
-  TextLine lineHolding(std::size_t position) const;
 
   // Changes with every change of the text, so that a window can refresh its
   // picture of the view only when needed.
@@ -139,8 +134,6 @@ class TextView {
   // line after a final break or the unterminated last line.
   // Made when first asked for: a search that finds nothing needs no lines.
   mutable std::vector<std::size_t> lineStarts_;
-  // The line lineHolding() last found.
-  mutable TextLine lastHolding_{0, 0, 0};
   std::uint64_t revision_ = 0;
 };
 

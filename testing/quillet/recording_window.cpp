@@ -47,7 +47,7 @@ void RecordingWindow::searchFolder(const std::filesystem::path& listedFolder,
                                    const HitListener& onHit) {
   quillet::SearchDialogue dialogue(quillet::SearchKind::kFolderWide, *this, *this, outputFolder);
   ListeningSink sink(dialogue, onHit);
-  quillet::searchFolder(edit1, toolkit::Folder(listedFolder), files, view, sink);
+  quillet::searchFolder(edit1, toolkit::Folder(listedFolder), files, view, sink, searchHelpers);
 }
 
 void RecordingWindow::showView() { log("view shown at " + std::to_string(gauge.progress())); }

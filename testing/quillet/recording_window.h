@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quillet/core/looking_ahead.h"
 #include "quillet/core/search_display.h"
 #include "quillet/core/search_sink.h"
 #include "quillet/core/text_view.h"
@@ -41,6 +42,8 @@ class RecordingWindow : public quillet::SearchDisplay, public toolkit::MessageBo
   std::string currentPath;
   std::deque<Answer> answers;
   std::vector<std::string> events;
+  // The threads that look ahead in the folder-wide search.
+  unsigned searchHelpers = quillet::LookingAhead::defaultHelpers();
 
   // The window's handlers at work on this window: the view preparation, and
   // the searches with the window's dialogue (the folder-wide one in the

@@ -324,6 +324,10 @@ bool isLinkStatus(const FileStatus& status);
 // The time now on the clock that FileStatus's times come from.
 std::int64_t fileClockNowNs();
 
+// How many processors this process may run on (its affinity, as taskset or
+// a job object sets it), at least 1.
+unsigned usableProcessors();
+
 // --- deleting a file through a handle (Windows) ---
 // Opens the name itself (a symbolic link as the link) for reading and for
 // deletion, letting others read it but not write, rename or delete it
@@ -338,9 +342,6 @@ std::int64_t fileClockNowNs();
 // --- processes ---
 
 long processId();
-// The processors this process may run on (a process confined to some of the
-// machine's, by taskset or a container, counts only those); at least 1.
-unsigned processorsToRunOn();
 // Whether a process of that number runs now (ours included).
 bool processRuns(long process);
 

@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "toolkit/core/device_label_name.h"
 #include "toolkit/core/display_text.h"
@@ -631,6 +631,17 @@ std::int64_t fileClockNowNs() {
   return nanoseconds(now);
 }
 
+unsigned usableProcessors() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::max(1u, static_cast<unsigned>(CPU_COUNT(&set)));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Deletions here go by rename (see set_aside.h): nothing is held to be
 // deleted.
 int openForDeletion(const Folder& /*folder*/, const std::string& /*name*/, int& descriptor) {
@@ -639,15 +650,6 @@ int openForDeletion(const Folder& /*folder*/, const std::string& /*name*/, int& 
 }
 
 int deleteWhenClosed(int /*descriptor*/) { return ENOSYS; }
-
-unsigned processorsToRunOn() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    return std::max(1, CPU_COUNT(&allowed));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 long processId() {
   static const long process = static_cast<long>(::getpid());

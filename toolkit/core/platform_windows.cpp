@@ -521,9 +521,10 @@ int regularDiskFile(HANDLE handle) {
 // regularDiskFile() says so.
 int openOwnFile(const fs::path& file, DWORD access, DWORD disposition, int flags, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(systemPath(file).c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    disposition, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      CreateFileW(systemPath(file).c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   if (const int error = regularDiskFile(handle); error != 0) {
     CloseHandle(handle);
@@ -567,8 +568,8 @@ int syncFolder(const fs::path& /*folder*/) { return 0; }
 // a sharing violation until the process closes it or ends.
 int holdLock(const fs::path& file, int& descriptor) {
   descriptor = -1;
-  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : lastError();
   }
@@ -710,6 +711,17 @@ std::int64_t fileClockNowNs() {
   return nanosecondsOf(now);
 }
 
+unsigned usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // GENERIC_READ to read the file once more through the same handle; no
 // FILE_SHARE_WRITE or FILE_SHARE_DELETE, so that from now on nobody writes,
 // renames or deletes it, and an open that already writes it makes this one
@@ -731,14 +743,6 @@ int deleteWhenClosed(int descriptor) {
                                     sizeof disposition)
              ? 0
              : lastError();
-}
-
-unsigned processorsToRunOn() {
-  DWORD_PTR process = 0, system = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
-    return static_cast<unsigned>(__builtin_popcountll(process));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 long processId() {
@@ -823,8 +827,8 @@ int linkHeldFile(int /*descriptor*/, const Folder& /*folder*/, const std::string
 }
 
 int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
-  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(), systemPath(wideIn(folder, to)).c_str(),
-                     MOVEFILE_REPLACE_EXISTING)
+  return MoveFileExW(systemPath(wideIn(folder, from)).c_str(),
+                     systemPath(wideIn(folder, to)).c_str(), MOVEFILE_REPLACE_EXISTING)
              ? 0
              : saveErrorOf(GetLastError());
 }
@@ -838,8 +842,9 @@ int createHeldFile(const Folder& folder,
   descriptor = -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = temporaryName(attempt);
-    const HANDLE handle = CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       descriptor = descriptorOf(handle, _O_WRONLY);
       return descriptor >= 0 ? 0 : EMFILE;
@@ -866,8 +871,8 @@ int swapIn(const Folder& folder, const std::string& replacement, const std::stri
   if (backup.empty()) return EEXIST;
   const std::wstring targetPath = systemPath(wideIn(folder, target));
   const std::wstring backupPath = systemPath(wideIn(folder, backup));
-  if (!ReplaceFileW(targetPath.c_str(), systemPath(wideIn(folder, replacement)).c_str(), backupPath.c_str(),
-                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+  if (!ReplaceFileW(targetPath.c_str(), systemPath(wideIn(folder, replacement)).c_str(),
+                    backupPath.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
       // The replaced file has the backup name and the target's name is free:
@@ -888,11 +893,13 @@ int swapBack(const Folder& folder, const std::string& target, const std::string&
   const std::string aside = unusedName(folder, freshName, 200);
   if (aside.empty()) return EEXIST;
   const std::wstring targetPath = systemPath(wideIn(folder, target));
-  if (!MoveFileExW(targetPath.c_str(), systemPath(wideIn(folder, aside)).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(targetPath.c_str(), systemPath(wideIn(folder, aside)).c_str(),
+                   MOVEFILE_WRITE_THROUGH)) {
     return saveErrorOf(GetLastError());
   }
   replaced = aside;
-  return MoveFileExW(systemPath(wideIn(folder, displaced)).c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)
+  return MoveFileExW(systemPath(wideIn(folder, displaced)).c_str(), targetPath.c_str(),
+                     MOVEFILE_WRITE_THROUGH)
              ? 0
              : saveErrorOf(GetLastError());
 }

@@ -116,7 +116,7 @@ std::vector<FileIdentity> linkTargetsOf(const toolkit::Folder& folder, const std
 void onEveryCore(std::size_t count,
                  const std::function<void(std::size_t index, TextLoader& loader)>& work) {
   if (count == 0) return;
-  const std::size_t threads = std::min<std::size_t>(toolkit::platform::processorsToRunOn(), count);
+  const std::size_t threads = std::min<std::size_t>(toolkit::platform::usableProcessors(), count);
   std::atomic<std::size_t> next{0};
   const auto workUntilNoneLeft = [&] {
     TextLoader loader;

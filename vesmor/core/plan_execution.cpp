@@ -14,7 +14,7 @@ namespace {
 // for many, few enough that one large group still spreads over the cores.
 constexpr std::size_t kCopiesAtOnce = 32;
 
-std::size_t threads() { return toolkit::platform::processorsToRunOn(); }
+std::size_t threads() { return toolkit::platform::usableProcessors(); }
 
 }  // namespace
 

@@ -36,11 +36,17 @@ std::vector<Hit> scanAll(const std::string& expression, const std::vector<std::s
     text += line;
   }
   std::vector<Hit> hits;
-  for (auto hit = scan.find(text, 0, letters); hit;
-       hit = scan.find(text, hit->position + hit->length, letters)) {
+  quillet::PassedBreaks passed;
+  for (auto hit = scan.find(text, 0, letters, &passed); hit;
+       hit = scan.find(text, hit->position + hit->length, letters, &passed)) {
     const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), hit->position) -
                       lineStarts.begin() - 1;
     hits.emplace_back(line, hit->position - lineStarts[static_cast<std::size_t>(line)]);
+    // The breaks passed on the way tell the line and where it starts.
+    EXPECT_EQ(passed.count, static_cast<std::size_t>(line));
+    if (line > 0) {
+      EXPECT_EQ(passed.last + 1, lineStarts[static_cast<std::size_t>(line)]);
+    }
     EXPECT_EQ(text.find('\n', hit->position), text.find('\n', hit->position + hit->length - 1))
         << "a hit across a line break";
   }
@@ -154,11 +160,15 @@ TEST(ExpressionScan, EachLineInItsOwnCodePage) {
     std::string text;
     for (const std::string& line : c.lines) text += (text.empty() ? "" : "\n") + line;
     std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> hits;
-    for (auto hit = scan.find(text, 0, quillet::TextLetters::kAsStored); hit;
-         hit = scan.find(text, hit->position + hit->length, quillet::TextLetters::kAsStored)) {
+    quillet::PassedBreaks passed;
+    for (auto hit = scan.find(text, 0, quillet::TextLetters::kAsStored, &passed); hit;
+         hit = scan.find(text, hit->position + hit->length, quillet::TextLetters::kAsStored,
+                         &passed)) {
       const std::size_t lineStart = text.rfind('\n', hit->position);
       const std::size_t line = static_cast<std::size_t>(std::count(
           text.begin(), text.begin() + static_cast<std::ptrdiff_t>(hit->position), '\n'));
+      EXPECT_EQ(passed.count, line);
+      EXPECT_EQ(passed.last, lineStart);
       hits.emplace_back(
           line, lineStart == std::string::npos ? hit->position : hit->position - lineStart - 1,
           hit->length);
@@ -185,12 +195,20 @@ TEST(ExpressionScan, CodePagesAcrossALongText) {
     text += '\n';
   }
   const quillet::ExpressionScan scan(utf8A);
-  std::vector<std::size_t> positions;
-  for (auto hit = scan.find(text, 0, quillet::TextLetters::kAsStored); hit;
-       hit = scan.find(text, hit->position + hit->length, quillet::TextLetters::kAsStored)) {
-    positions.push_back(hit->position);
+  // With a cursor each spelling is looked for once up to its next
+  // occurrence; the hits are the same.
+  for (const bool withCursor : {false, true}) {
+    SCOPED_TRACE(withCursor);
+    quillet::ExpressionScan::Cursor cursor;
+    quillet::ExpressionScan::Cursor* const used = withCursor ? &cursor : nullptr;
+    const auto letters = quillet::TextLetters::kAsStored;
+    std::vector<std::size_t> positions;
+    for (auto hit = scan.find(text, 0, letters, nullptr, used); hit;
+         hit = scan.find(text, hit->position + hit->length, letters, nullptr, used)) {
+      positions.push_back(hit->position);
+    }
+    EXPECT_EQ(positions, expected);
   }
-  EXPECT_EQ(positions, expected);
 }
 
 TEST(ExpressionScan, ALineBreakInTheExpressionIsNeverFound) {

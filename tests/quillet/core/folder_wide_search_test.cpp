@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "quillet/core/text_reading.h"
+#include "testing/core/manual_clock.h"
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
@@ -173,9 +178,8 @@ TEST_F(FolderWideSearch, VanishedFileEndsTheSearch) {
   EXPECT_EQ(window.gauge.progress(), 2);
 }
 
-// Files large enough to be read ahead, one with CR LF breaks: their hits are
-// where they are, and a file gone meanwhile still ends the search at its
-// turn.
+// Large files, one with CR LF breaks: their hits are where they are, and a
+// file gone meanwhile still ends the search at its turn.
 TEST_F(FolderWideSearch, LargeFilesAreSearchedAlike) {
   const std::string line(29, 'x');
   std::string a, b;
@@ -333,4 +337,178 @@ TEST_F(FolderWideSearch, NamedPipeEndsTheSearchWithoutWaiting) {
 
   EXPECT_EQ(window.events, (Events{"Label6[a.txt]", "Label6[a.txt]"} + kFileDone +
                             Events{"Label6[pipe.txt]", kCannotOpen} + kLabelsEmptied));
+}
+
+namespace {
+
+// Every hit of a folder-wide search that goes on after each: listed name,
+// line, column and the line as the view shows it; or the failure.
+struct SearchRecord {
+  std::vector<std::tuple<std::string, std::size_t, std::size_t, std::string>> hits;
+  bool failed = false;
+  bool operator==(const SearchRecord&) const = default;
+};
+
+SearchRecord searchGoingOn(const std::string& expression, const std::filesystem::path& folder,
+                           const std::vector<std::string>& names, unsigned helpers,
+                           const std::function<void()>& atEachHit = {},
+                           const toolkit::Clock& clock = toolkit::Clock::steady()) {
+  struct Sink final : quillet::SearchSink {
+    SearchRecord record;
+    std::function<void()> atEachHit;
+    void listed(int, const std::string&) override {}
+    void progress(int) override {}
+    void fileBegun(const std::string&) override {}
+    void fileDone() override {}
+    quillet::AfterHit hit(const quillet::SearchHit& hit) override {
+      record.hits.emplace_back(hit.file, hit.line.index, hit.firstByte,
+                               hit.text.lineText(hit.line));
+      if (atEachHit) atEachHit();
+      return quillet::AfterHit::kContinue;
+    }
+    void failed(quillet::SearchFailure, const std::string&) override { record.failed = true; }
+    void ended(const std::string&, bool) override {}
+  } sink;
+  sink.atEachHit = atEachHit;
+  quillet::TextView view;
+  quillet::searchFolder(expression, toolkit::Folder(folder), names, view, sink, helpers, clock);
+  return sink.record;
+}
+
+// Files looked at ahead are used only once they are older than the file
+// clock's step; these are, so that the looks made ahead are what is used.
+void letTheFilesAge() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
+
+}  // namespace
+
+// Files are read and looked at in pieces of quillet::kLookPiece: hits and
+// line breaks at and across their boundaries are found where they are, with
+// the lines counted right, however many threads look ahead.
+TEST(FolderWideSearchPieces, HitsAtAndAcrossPieceBoundaries) {
+  constexpr std::size_t kPiece = quillet::kLookPiece;
+  // Lines of 64 bytes up to `size`, breaks as given.
+  const auto lines = [](std::size_t size, const std::string& lineBreak) {
+    std::string text;
+    while (text.size() + 64 <= size) text += std::string(64 - lineBreak.size(), 'x') + lineBreak;
+    return text + std::string(size - text.size(), 'x');
+  };
+  const std::string utf8Z = "\xc5\xbc", windows1250Z = "\xbf";
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string expression;
+    std::size_t line;
+    std::size_t column;
+  } cases[] = {
+      {"across.txt", lines(kPiece - 1, "\n") + "ab\n", "ab", kPiece / 64 - 1, 63},
+      {"crlf.txt", lines(kPiece - 1, "\r\n") + "\nab", "ab", kPiece / 64, 0},
+      {"one-piece.txt", lines(kPiece - 2, "\n") + "ab", "ab", kPiece / 64 - 1, 62},
+      {"third-piece.txt", lines(2 * kPiece + 100, "\r\n") + "\r\nxab", "ab", 2 * kPiece / 64 + 2,
+       1},
+      {"zero-bytes.txt", lines(kPiece - 3, "\n") + std::string("\0ab", 3), "ab", kPiece / 64 - 1,
+       62},
+      {"utf8.txt", lines(kPiece - 1, "\n") + utf8Z + "aba\n", utf8Z + "ab", kPiece / 64 - 1, 63},
+      {"windows1250.txt", lines(kPiece - 1, "\n") + windows1250Z + "ab\x9c\n", utf8Z + "ab",
+       kPiece / 64 - 1, 63},
+  };
+  const TempFolder folder;
+  for (const auto& c : cases) folder.write(c.name, c.bytes);
+  folder.write("empty.txt", "");
+  letTheFilesAge();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> names = {"empty.txt", c.name};
+    const SearchRecord alone = searchGoingOn(c.expression, folder.path(), names, 0);
+    ASSERT_EQ(alone.hits.size(), 1u);
+    EXPECT_FALSE(alone.failed);
+    const auto& [file, line, column, text] = alone.hits.front();
+    EXPECT_EQ(file, c.name);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(searchGoingOn(c.expression, folder.path(), names, 3), alone);
+  }
+}
+
+// Many files, more than are looked at ahead at once, with and without hits,
+// some larger than what is kept ahead and one with more hits than are found
+// ahead: every hit is reported in list order as by the search alone.
+TEST(FolderWideSearchPieces, ManyFilesAlikeOnAnyNumberOfHelpers) {
+  const TempFolder folder;
+  std::vector<std::string> names;
+  SearchRecord expected;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+    names.push_back(name);
+    std::string bytes;
+    if (i % 50 == 7) {
+      // Larger than a piece; the sizes of these add up past what is kept ahead.
+      bytes = std::string(std::size_t{3} << 20, 'x') + "\nxab";
+      expected.hits.emplace_back(name, 1, 1, "XAB");
+    } else if (i == 123) {
+      for (std::size_t line = 0; line < quillet::LookingAhead::kHitsAhead + 10; ++line) {
+        bytes += "ab\n";
+        expected.hits.emplace_back(name, line, 0, "AB");
+      }
+    } else if (i % 3 == 0) {
+      bytes = "one\r\ntwo ab\r\n";
+      expected.hits.emplace_back(name, 1, 4, "TWO AB");
+    } else {
+      bytes = "nothing here\n" + std::string(static_cast<std::size_t>(i), 'y');
+    }
+    folder.write(name, bytes);
+  }
+  letTheFilesAge();
+  for (const unsigned helpers : {0u, 1u, 5u}) {
+    SCOPED_TRACE(helpers);
+    EXPECT_EQ(searchGoingOn("ab", folder.path(), names, helpers), expected);
+  }
+}
+
+// A file larger than a view holds fails the search as before, whatever it
+// holds: it is never read.
+TEST(FolderWideSearchPieces, AFileLargerThanAViewHoldsEndsTheSearch) {
+  const TempFolder folder;
+  folder.write("a.txt", "ab");
+  folder.write("huge.txt", "");
+  std::filesystem::resize_file(folder.path() / "huge.txt", toolkit::kTextViewCapacity + 1);
+  folder.write("c.txt", "ab");
+  const std::vector<std::string> names = {"a.txt", "huge.txt", "c.txt"};
+  letTheFilesAge();
+  for (const unsigned helpers : {0u, 2u}) {
+    SCOPED_TRACE(helpers);
+    const SearchRecord record = searchGoingOn("ab", folder.path(), names, helpers);
+    EXPECT_TRUE(record.failed);
+    EXPECT_EQ(record.hits.size(), 1u);
+  }
+}
+
+// A file looked at ahead is searched as it is at its turn when the user had
+// time to change it while the boxes of a hit before it waited; a hit answered
+// at once gave nobody that time, and the look made ahead stands.
+TEST(FolderWideSearchPieces, FilesChangedWhileTheUserAnswersAreSearchedAsTheyAreNow) {
+  for (const bool slowAnswer : {true, false}) {
+    SCOPED_TRACE(slowAnswer ? "answered after a while" : "answered at once");
+    const TempFolder folder;
+    folder.write("a.txt", "ab");
+    folder.write("b.txt", "before\n");
+    const std::vector<std::string> names = {"a.txt", "b.txt"};
+    letTheFilesAge();
+    ManualClock clock;
+    bool changed = false;
+    const auto answer = [&] {
+      if (changed) return;
+      changed = true;
+      // b.txt is looked at meanwhile; then the user writes it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      folder.write("b.txt", "now ab\n");
+      if (slowAnswer) clock.advance(std::chrono::seconds(5));
+    };
+
+    const SearchRecord record = searchGoingOn("ab", folder.path(), names, 2, answer, clock);
+
+    SearchRecord expected;
+    expected.hits.emplace_back("a.txt", 0, 0, "AB");
+    if (slowAnswer) expected.hits.emplace_back("b.txt", 0, 4, "NOW AB");
+    EXPECT_EQ(record, expected);
+  }
 }

@@ -130,33 +130,6 @@ TEST(TextView, UpperCasingWaitsUntilTheTextIsRead) {
   EXPECT_EQ(view.text(), "ef");
 }
 
-TEST(TextView, LineHoldingAPosition) {
-  quillet::TextView view;
-  view.setText("one\r\n\r\nthree\rfour\n" + std::string(40, 'x') + "\nsix");
-  const std::string text(view.text());
-  const auto expected = [&](std::size_t position) {
-    std::size_t line = 0;
-    while (line + 1 < view.count() && view.lineStart(line + 1) <= position) ++line;
-    return std::vector<std::size_t>{line, view.lineStart(line), view.lineEnd(line)};
-  };
-  const auto holding = [&](std::size_t position) {
-    const quillet::TextLine line = view.lineHolding(position);
-    return std::vector<std::size_t>{line.index, line.start, line.end};
-  };
-  // In increasing order, as a search asks, then backwards.
-  for (std::size_t position = 0; position < text.size(); ++position) {
-    EXPECT_EQ(holding(position), expected(position)) << position;
-  }
-  for (std::size_t position = text.size(); position-- > 0;) {
-    EXPECT_EQ(holding(position), expected(position)) << position;
-  }
-  EXPECT_EQ(view.lineText(view.lineHolding(text.size() - 1)), "six");
-
-  view.setText("a\nb");
-  EXPECT_EQ(holding(2), (std::vector<std::size_t>{1, 2, 3}));
-  EXPECT_EQ(holding(0), (std::vector<std::size_t>{0, 0, 1}));
-}
-
 // The window's view shows the bytes the text holds; whatever changes the text
 // afterwards leaves the shown bytes as they were.
 TEST(TextView, SharedBytesNeverChangeUnderTheirViewer) {
