@@ -727,11 +727,13 @@ Contender contenderNamed(const std::string& self, const std::string& name) {
   }
   if (name == "duff") {
     // It names every file of a cluster but the first (-e); they are deleted
-    // by the same shell, timed with it.
+    // by the same shell, timed with it. It walks the folder itself (-r): a
+    // glob of 100,000 names is too long an argument list.
     const std::string program = pathOf(name);
     return {"duff -e + rm", [program](const std::string& dir, const std::string&) {
-              return std::vector<std::string>{
-                  "/bin/sh", "-c", "\"$0\" -e -0 -- \"$1\"/* | xargs -0 -r rm -f --", program, dir};
+              return std::vector<std::string>{"/bin/sh", "-c",
+                                              "\"$0\" -e -r -0 -- \"$1\" | xargs -0 -r rm -f --",
+                                              program, dir};
             }};
   }
   if (name == "read-and-free" || name == "read-and-unlink" || name == "read-and-set-aside" ||
