@@ -81,6 +81,8 @@ void readStart(const toolkit::Folder& folder, ListedFile& file, TextLoader& load
 
 void readWhole(const toolkit::Folder& folder, ListedFile& file, TextLoader& loader,
                std::atomic<std::size_t>& keptOpen) {
+  // A long file waits for room (by the size its start was read at).
+  loader.countRoomFor(file.signature.file.size);
   forget(file, keptOpen);
   try {
     const std::string_view text = loader.tryLoadText(folder, file.name, file.signature,

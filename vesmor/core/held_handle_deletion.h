@@ -22,7 +22,10 @@ class HeldHandleDeletion : public CopyDeletion {
   bool keepFrom(const toolkit::Folder& folder, const ListedFile& kept) override;
   DeletionResult remove(const toolkit::Folder& folder, ListedFile& copy,
                         const ListedFile& kept) override;
-  void letGo() override {}
+  void letGo() override {
+    keptLoader_.freeLongRoom();
+    copyLoader_.freeLongRoom();
+  }
 
   // Opening the file for its deletion tells: another program that has it
   // open for writing (or in a way that lets nobody delete it) makes the open

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "toolkit/core/platform.h"
+#include "vesmor/core/loading_budget.h"
 
 namespace vesmor {
 namespace {
@@ -55,8 +56,15 @@ void PlanExecution::carryOut(const std::vector<std::size_t>& deletions, std::uin
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
+  // The kept file's text stays in memory while each copy is read beside it.
+  std::uint64_t longest = 0;
+  for (const std::size_t index : deletions) {
+    longest = std::max(longest, names_[plan_.deletions[index].copy]->signature.file.size);
+  }
+  const LoadingBudget::Share share =
+      LoadingBudget::ofThisProcess().take(names_[kept]->signature.file.size + longest);
   // A way of deleting keeps its buffers from file to file: one per thread at
-  // work, taken up by job after job.
+  // work, taken up by job after job (a long text's room is freed at once).
   std::unique_ptr<CopyDeletion> deletion;
   {
     const std::lock_guard lock(mutex_);

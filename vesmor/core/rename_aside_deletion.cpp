@@ -45,6 +45,9 @@ void RenameAsideDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedF
 void RenameAsideDeletion::letGo() {
   keptLoader_.closeKeptFile();
   copyLoader_.closeKeptFile();
+  keptRead_ = false;
+  keptLoader_.freeLongRoom();
+  copyLoader_.freeLongRoom();
   if (folder_) journal_.deleted(*folder_, deleted_);
   deleted_.clear();
 }

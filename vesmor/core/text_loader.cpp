@@ -29,6 +29,20 @@ char* TextLoader::Buffer::room(std::size_t capacity, std::size_t keep) {
   return bytes_.get();
 }
 
+void TextLoader::countRoomFor(std::uint64_t bytes) {
+  if (bytes < LoadingBudget::kCountedFrom || bytes <= counted_.bytes()) return;
+  freeLongRoom();
+  counted_ = LoadingBudget::ofThisProcess().take(bytes);
+}
+
+void TextLoader::freeLongRoom() {
+  if (buffer_.capacity() >= LoadingBudget::kCountedFrom) {
+    buffer_.free();
+    size_ = 0;
+  }
+  counted_.giveBack();
+}
+
 void TextLoader::closeKeptFile() {
   kept_.close();
   keptFolder_ = nullptr;

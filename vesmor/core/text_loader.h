@@ -9,6 +9,7 @@
 
 #include "toolkit/core/whole_file.h"
 #include "vesmor/core/file_signature.h"
+#include "vesmor/core/loading_budget.h"
 
 namespace vesmor {
 
@@ -89,6 +90,14 @@ class TextLoader {
   std::optional<std::string_view> rereadKeptFile();
   // The text of the last load or reading, as it was left.
   std::string_view lastText() const { return {buffer_.data(), size_}; }
+  // Before a text of `bytes` is loaded: a long one's room is counted in the
+  // process's budget (see loading_budget.h), waiting for it with no room
+  // held; the count stays with the room, for the next texts to use. For a
+  // loader whose caller takes a share for its work instead, not this.
+  void countRoomFor(std::uint64_t bytes);
+  // Frees the room a long text took, and gives back its count; the last text
+  // is gone with it.
+  void freeLongRoom();
 
   // Keeps a file opened otherwise, for rereadKeptFile() to read.
   void keepFile(toolkit::WholeFile file);
@@ -110,6 +119,11 @@ class TextLoader {
     ~Buffer() override = default;
     char* room(std::size_t capacity, std::size_t keep) override;
     char* data() const { return bytes_.get(); }
+    std::size_t capacity() const { return capacity_; }
+    void free() {
+      bytes_.reset();
+      capacity_ = 0;
+    }
 
    private:
     std::unique_ptr<char[]> bytes_;
@@ -133,6 +147,7 @@ class TextLoader {
 
   Buffer buffer_;
   std::size_t size_ = 0;
+  LoadingBudget::Share counted_;
 
   toolkit::WholeFile kept_;
   const toolkit::Folder* keptFolder_ = nullptr;
