@@ -15,7 +15,15 @@ namespace {
 // for many, few enough that one large group still spreads over the cores.
 constexpr std::size_t kCopiesAtOnce = 32;
 
-std::size_t threads() { return toolkit::platform::usableProcessors(); }
+// A deletion mostly waits: for the folder's lock, and on a disk that
+// discards freed blocks for the device. Threads beyond the cores overlap
+// those waits (on two cores and such a disk, 3,011 deletions took 0.30 s on
+// 8 threads against 0.43 s on 2); in memory they cost nothing more.
+constexpr std::size_t kFewestThreads = 8;
+
+std::size_t threads() {
+  return std::max<std::size_t>(toolkit::platform::usableProcessors(), kFewestThreads);
+}
 
 }  // namespace
 

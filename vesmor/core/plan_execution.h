@@ -15,13 +15,13 @@
 
 namespace vesmor {
 
-// Carries out the deletions of a pass's plan on the machine's cores while the
-// walk that shows them runs on the calling thread, taking each result in its
-// turn. Every copy is compared with the file its text stays in when the pass
-// is done, which the pass never deletes, so that the deletions do not wait
-// for one another; the copies of one kept file go together, so that its text
-// is read once for them. The records and the folder must outlive the
-// execution.
+// Carries out the deletions of a pass's plan on worker threads (one per core,
+// and at least a few, as deletions mostly wait) while the walk that shows
+// them runs on the calling thread, taking each result in its turn. Every
+// copy is compared with the file its text stays in when the pass is done,
+// which the pass never deletes, so that the deletions do not wait for one
+// another; the copies of one kept file go together, so that its text is read
+// once for them. The records and the folder must outlive the execution.
 class PlanExecution {
  public:
   using MakeDeletion = std::function<std::unique_ptr<CopyDeletion>()>;
