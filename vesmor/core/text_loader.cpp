@@ -59,7 +59,7 @@ LoadFailure TextLoader::openFile(const toolkit::Folder& folder, const std::strin
                                  std::uint64_t largest, toolkit::WholeFile& file,
                                  FileSignature& signature) {
   // A file another program is writing is read as it is now: it is never
-  // deleted (see VerifiedDeletion), but its copies may be.
+  // deleted (see copy_deletion.h), but its copies may be.
   if (const LoadFailure failure = file.open(folder, name, toolkit::WholeFile::Links::kNoteLink,
                                             toolkit::WholeFile::Writers::kMayGoOn)) {
     return failure;
