@@ -5,7 +5,10 @@
 #include <system_error>
 
 #include "quillet/core/temporary_copies.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 namespace {

@@ -1,7 +1,8 @@
 #include "quillet/core/save_calls.h"
 
 #include "quillet/core/temporary_copies.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 

@@ -6,7 +6,7 @@
 #include "quillet/core/temporary_copies.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace quillet {
 

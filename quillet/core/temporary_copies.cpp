@@ -5,7 +5,8 @@
 #include <random>
 #include <system_error>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 namespace {

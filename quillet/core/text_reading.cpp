@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
 
 namespace quillet {
 namespace {

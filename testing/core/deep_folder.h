@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/renaming.h"
 
 // A chain of folders under a parent whose last one has a path of at least
 // `length` characters (past Windows' MAX_PATH, say), removed with the files

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 

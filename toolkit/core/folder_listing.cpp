@@ -9,7 +9,8 @@
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/wildcard_mask.h"
 
 namespace fs = std::filesystem;

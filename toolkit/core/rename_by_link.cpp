@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <random>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace toolkit {
 

@@ -7,7 +7,9 @@
 #include "toolkit/core/console.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace toolkit {
 

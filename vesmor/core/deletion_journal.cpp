@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 #include "vesmor/core/journal_line.h"
 #include "vesmor/core/journal_reading.h"
 #include "vesmor/core/set_aside.h"

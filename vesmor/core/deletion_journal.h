@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 #include "vesmor/core/journal_file.h"
 #include "vesmor/core/session_lock.h"
 

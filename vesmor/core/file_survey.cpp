@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
 #include "vesmor/core/copy_deletion.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/worker_pool.h"

@@ -1,6 +1,7 @@
 #include "vesmor/core/folder_calls.h"
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/writers.h"
 
 namespace vesmor {
 

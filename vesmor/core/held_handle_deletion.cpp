@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/writers.h"
 
 namespace vesmor {
 namespace {

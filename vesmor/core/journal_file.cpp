@@ -1,4 +1,7 @@
 #include "vesmor/core/journal_file.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
 #include <chrono>
 #include <mutex>

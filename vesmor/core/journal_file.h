@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace vesmor {
 

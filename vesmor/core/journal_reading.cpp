@@ -4,7 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
 #include "vesmor/core/journal_line.h"
 
 namespace vesmor {

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/writers.h"
 #include "vesmor/core/set_aside.h"
 #include "vesmor/core/text_fingerprints.h"
 

@@ -1,4 +1,7 @@
 #include "vesmor/core/session_lock.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
 #include <cerrno>
 #include <chrono>

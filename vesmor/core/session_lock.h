@@ -7,7 +7,6 @@
 #include <shared_mutex>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace vesmor {
 

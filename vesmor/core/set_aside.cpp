@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "toolkit/core/platform.h"
-
 namespace vesmor {
 namespace {
 

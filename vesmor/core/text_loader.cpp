@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/which_system.h"
 #include "vesmor/core/text_lines.h"
 
 namespace vesmor {

@@ -20,7 +20,8 @@
 #include "quillet/core/save_calls.h"
 #include "quillet/core/temporary_copies.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace replacement_cases {
 

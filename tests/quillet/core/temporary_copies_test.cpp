@@ -12,7 +12,6 @@
 #include "quillet/core/checked_replacement.h"
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,7 @@
 
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
+#include "toolkit/core/system/files.h"
 
 namespace {
 

@@ -1,7 +1,15 @@
 // What every system's platform calls must do alike, so that the same tests run
 // on Linux and, built for Windows, under wine. A rule that differs by system
 // is checked through kWindows.
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
+#include "toolkit/core/system/which_system.h"
+#include "toolkit/core/system/writers.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/volume_without_rename_flags.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/renaming.h"
 
 namespace fs = std::filesystem;
 using Contents = std::map<std::string, std::string>;  // name: bytes, or "-> target" for a link

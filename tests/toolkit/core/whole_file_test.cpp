@@ -6,7 +6,7 @@
 
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 TEST(ReadWholeFile, ReturnsEveryByteIncludingNul) {
   TempFolder folder;

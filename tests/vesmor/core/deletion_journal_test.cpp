@@ -22,6 +22,8 @@
 #include "tests/vesmor/core/crashing_vesmor.h"
 #include "tests/vesmor/core/folder_actions.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
 #include "vesmor/core/journal_file.h"
 #include "vesmor/core/journal_line.h"
 #include "vesmor/core/journal_reading.h"

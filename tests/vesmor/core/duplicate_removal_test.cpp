@@ -10,7 +10,7 @@
 #include "testing/core/unwritten_fifo.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/folder_actions.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/core/whole_file.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/folder_actions.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 using Names = std::vector<std::string>;
 

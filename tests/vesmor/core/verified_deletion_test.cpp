@@ -28,6 +28,7 @@
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/coarse_clock_folder.h"
 #include "tests/vesmor/core/folder_actions.h"
+#include "toolkit/core/system/writers.h"
 #include "vesmor/core/file_survey.h"
 #include "vesmor/core/held_handle_deletion.h"
 #include "vesmor/core/leftover_restore.h"
