@@ -64,7 +64,7 @@ DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedF
   }
   if (openError != 0) return failed(openError);
   toolkit::WholeFile held;
-  if (held.adopt(descriptor) != 0) return stays(true);
+  if (held.adopt(descriptor)) return stays(true);
   const toolkit::FileStatus& now = held.status();
   const bool sameAsRead = read.nameIsLink()
                               ? toolkit::platform::isLinkStatus(now) && read.nameHolds(now)

@@ -32,9 +32,11 @@ bool endsWithLineBreak(const fs::path& file, std::uint64_t size) {
   int descriptor = -1;
   if (toolkit::platform::openOwnFileForReading(file, descriptor) != 0) return false;
   char last = 0;
-  const long long read = toolkit::platform::readAt(descriptor, &last, 1, size - 1);
+  std::size_t read = 0;
+  const toolkit::SystemError error =
+      toolkit::platform::readAt(descriptor, &last, 1, size - 1, read);
   toolkit::platform::closeDescriptor(descriptor);
-  return read == 1 && last == '\n';
+  return !error && read == 1 && last == '\n';
 }
 
 }  // namespace

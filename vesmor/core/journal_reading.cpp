@@ -68,10 +68,11 @@ void forEachJournalRecord(const std::filesystem::path& file,
   bool skipping = false;  // within a run too long to be a record
   const auto piece = std::make_unique<char[]>(kPiece);
   for (std::size_t offset = 0;;) {
-    const long long read = toolkit::platform::readAt(descriptor, piece.get(), kPiece, offset);
-    if (read <= 0) break;
-    offset += static_cast<std::size_t>(read);
-    std::string_view rest(piece.get(), static_cast<std::size_t>(read));
+    std::size_t read = 0;
+    if (toolkit::platform::readAt(descriptor, piece.get(), kPiece, offset, read) || read == 0)
+      break;
+    offset += read;
+    std::string_view rest(piece.get(), read);
     while (!rest.empty()) {
       const std::size_t end = rest.find('\n');
       const std::string_view part = rest.substr(0, end);

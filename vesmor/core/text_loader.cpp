@@ -1,7 +1,6 @@
 #include "vesmor/core/text_loader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -176,15 +175,14 @@ std::string_view TextLoader::tryLoadStart(const toolkit::Folder& folder, const s
     char* bytes = buffer_.room(rawBytes + 1, 0);
     size_ = 0;
     while (size_ < rawBytes) {
-      const long long got =
-          toolkit::platform::readAt(file.descriptor(), bytes + size_, rawBytes - size_, size_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
+      std::size_t got = 0;
+      if (toolkit::platform::readAt(file.descriptor(), bytes + size_, rawBytes - size_, size_,
+                                    got)) {
         failure = {LoadFailure::Kind::kReadError};
         break;
       }
       if (got == 0) break;
-      size_ += static_cast<std::size_t>(got);
+      size_ += got;
     }
   }
   if (failure) return {};

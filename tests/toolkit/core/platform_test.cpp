@@ -27,6 +27,7 @@
 
 namespace fs = std::filesystem;
 namespace platform = toolkit::platform;
+using toolkit::SystemError;
 
 namespace {
 
@@ -131,11 +132,12 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfName(held, "b.txt", false, status));
   EXPECT_EQ(status.size, 5u);
-  int errorNumber = 0;
-  const int reading = platform::openForReading(held, "b.txt", false, errorNumber);
-  ASSERT_GE(reading, 0) << errorNumber;
+  int reading = -1;
+  ASSERT_EQ(platform::openForReading(held, "b.txt", false, reading), SystemError());
   char text[8] = {};
-  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0), 5);
+  std::size_t read = 0;
+  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0, read), SystemError());
+  EXPECT_EQ(read, 5u);
   platform::closeDescriptor(reading);
   EXPECT_EQ(std::string(text), "tekst");
 
@@ -210,9 +212,8 @@ TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfName(held_, bytes, false, status));
   EXPECT_EQ(status.size, 5u);
-  int errorNumber = -1;
-  const int fd = platform::openForReading(held_, bytes, false, errorNumber);
-  ASSERT_GE(fd, 0) << errorNumber;
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, bytes, false, fd), SystemError());
   platform::closeDescriptor(fd);
 
   const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
@@ -224,17 +225,21 @@ TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
 
 TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   folder_.write("text.txt", "0123456789");
-  int errorNumber = -1;
-  const int fd = platform::openForReading(held_, "text.txt", true, errorNumber);
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, "text.txt", true, fd), SystemError());
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(errorNumber, 0);
+  const auto readPiece = [&](char* into, std::size_t count, std::size_t offset) {
+    std::size_t read = 99;
+    EXPECT_EQ(platform::readAt(fd, into, count, offset, read), SystemError());
+    return read;
+  };
   char buffer[16] = {};
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 3), 4);
+  EXPECT_EQ(readPiece(buffer, 4, 3), 4u);
   EXPECT_EQ(std::string(buffer, 4), "3456");
-  EXPECT_EQ(platform::readAt(fd, buffer, sizeof buffer, 0), 10);
+  EXPECT_EQ(readPiece(buffer, sizeof buffer, 0), 10u);
   EXPECT_EQ(std::string(buffer, 10), "0123456789");
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 8), 2);
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 10), 0);
+  EXPECT_EQ(readPiece(buffer, 4, 8), 2u);
+  EXPECT_EQ(readPiece(buffer, 4, 10), 0u);
 
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfDescriptor(fd, status));
@@ -244,8 +249,9 @@ TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   EXPECT_FALSE(platform::isLinkStatus(status));
   platform::closeDescriptor(fd);
 
-  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, errorNumber), -1);
-  EXPECT_EQ(errorNumber, ENOENT);
+  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, fd).kind(),
+            SystemError::Kind::kNotFound);
+  EXPECT_EQ(fd, -1);
 }
 
 TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
@@ -263,9 +269,8 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_TRUE(platform::isFolder(folder));
   EXPECT_FALSE(platform::isFolder(a));
 
-  int errorNumber = 0;
-  const int fd = platform::openForReading(held_, "a.txt", false, errorNumber);
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, "a.txt", false, fd), SystemError());
   toolkit::FileStatus opened;
   ASSERT_TRUE(platform::statusOfDescriptor(fd, opened));
   platform::closeDescriptor(fd);

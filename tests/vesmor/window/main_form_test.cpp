@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testing/core/deep_folder.h"
+#include "testing/core/system_texts.h"
 #include "testing/widgets/run_until_ended.h"
 #include "testing/widgets/wheel_input.h"
 #include "tests/vesmor/window/main_window_fixture.h"
@@ -224,8 +225,8 @@ TEST_F(MainFormTest, PreviewingAVanishedFileIsReportedAndKeepsTheShownText) {
 
   clickRow(*form->FileListBox1, 1);
   const std::string path = (folder.path() / "b.txt").string();
-  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path +
-                                                      "\". No such file or directory.")});
+  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path + "\". " +
+                                                      fileNotFoundDescription() + ".")});
   EXPECT_EQ(memo1Text(*form), "a");
 }
 
@@ -471,8 +472,8 @@ TEST_F(Button1Test, AReferenceFileThatVanishedEndsTheClickWithItsNameShown) {
 
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   const std::string path = (folder.path() / "a.txt").string();
-  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path +
-                                                      "\". No such file or directory.")});
+  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path + "\". " +
+                                                      fileNotFoundDescription() + ".")});
   EXPECT_EQ(form->Label3->caption(), "Nr : 1 - a.txt");
   EXPECT_EQ(memo1Text(*form), "B");  // the failed load left the preview
   EXPECT_TRUE(folder.exists("c.txt"));

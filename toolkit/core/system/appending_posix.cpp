@@ -20,7 +20,7 @@ namespace {
 int ownRegularFile(int descriptor) {
   struct stat info {};
   if (::fstat(descriptor, &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return kNotARegularFile;
+  if (!S_ISREG(info.st_mode)) return EOPNOTSUPP;
   if (info.st_uid != ::geteuid()) return EPERM;
   return 0;
 }

@@ -18,11 +18,11 @@ namespace {
 // Whether the opened file is one the program may keep its records in: a file
 // on a disk, neither a link nor a folder. 0 or the error it is refused with.
 int regularDiskFile(HANDLE handle) {
-  if (GetFileType(handle) != FILE_TYPE_DISK) return kNotARegularFile;
+  if (GetFileType(handle) != FILE_TYPE_DISK) return EINVAL;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return lastError();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return ELOOP;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return kNotARegularFile;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EINVAL;
   return 0;
 }
 

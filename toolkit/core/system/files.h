@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/system/system_error.h"
+
 namespace toolkit {
 
 class Folder;
@@ -61,18 +63,20 @@ std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
                                   std::size_t longest);
 
 // The error a file that is no regular file (a FIFO, socket or device) is
-// refused with.
-extern const int kNotARegularFile;
+// refused with: "Operation not supported".
+inline SystemError notARegularFile() { return SystemError::of(SystemError::Kind::kNotSupported); }
 // Opens the file for reading without ever waiting (on Windows others may
 // read it meanwhile, not write it; with othersMayWrite a file that another
 // program has open for writing is opened all the same, letting it go on
-// writing). A descriptor, or -1 with errorNumber. Without followLinks a name
-// that is a symbolic link fails with ELOOP.
-[[nodiscard]] int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                                 int& errorNumber, bool othersMayWrite = false);
-// Reads up to count bytes at the offset: the number read, 0 at the end, -1
-// with errno on failure.
-[[nodiscard]] long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset);
+// writing): no error and its descriptor, or the error and -1. Without
+// followLinks a name that is a symbolic link fails as a kLink.
+[[nodiscard]] SystemError openForReading(const Folder& folder, const std::string& name,
+                                         bool followLinks, int& descriptor,
+                                         bool othersMayWrite = false);
+// Reads up to count bytes at the offset: no error and the number read (0 at
+// the end), or the error.
+[[nodiscard]] SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,
+                                 std::size_t& read);
 void closeDescriptor(int descriptor);
 // The most files the process may hold open at once, raised to what the
 // system allows first; 0 where files are not to be held open for later.

@@ -126,36 +126,37 @@ std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
   return chain;
 }
 
-// "Operation not supported": what reading a FIFO, socket or device as a text
-// file is, and it reads well after the file's name.
-const int kNotARegularFile = EOPNOTSUPP;
-
 // Never waits: O_NONBLOCK lets a FIFO that nobody writes open at once (the
 // regular-file check then refuses it); O_NOCTTY keeps a terminal from
 // becoming the program's. O_NOATIME spares the file system a write of the
 // file's access time for every file read (a journal entry each on a disk);
 // the system allows it only for the files the user owns, so a refusal opens
 // the file again without it, and after one refusal no other file asks.
-int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber, bool /*othersMayWrite: nothing keeps writers out here*/) {
+SystemError openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                           int& descriptor,
+                           bool /*othersMayWrite: nothing keeps writers out here*/) {
   static std::atomic<bool> noAccessTimeRefused{false};
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
-  int fd = -1;
   if (!noAccessTimeRefused.load(std::memory_order_relaxed)) {
-    fd = ::openat(folder.descriptor(), name.c_str(), flags | O_NOATIME);
-    if (fd >= 0 || errno != EPERM) {
-      errorNumber = fd < 0 ? errno : 0;
-      return fd;
-    }
+    descriptor = ::openat(folder.descriptor(), name.c_str(), flags | O_NOATIME);
+    if (descriptor >= 0) return {};
+    if (errno != EPERM) return SystemError::last();
     noAccessTimeRefused.store(true, std::memory_order_relaxed);
   }
-  fd = ::openat(folder.descriptor(), name.c_str(), flags);
-  errorNumber = fd < 0 ? errno : 0;
-  return fd;
+  descriptor = ::openat(folder.descriptor(), name.c_str(), flags);
+  return descriptor >= 0 ? SystemError() : SystemError::last();
 }
 
-long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
-  return ::pread(descriptor, into, count, static_cast<off_t>(offset));
+SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,
+                   std::size_t& read) {
+  for (;;) {
+    const ssize_t got = ::pread(descriptor, into, count, static_cast<off_t>(offset));
+    if (got >= 0) {
+      read = static_cast<std::size_t>(got);
+      return {};
+    }
+    if (errno != EINTR) return SystemError::last();
+  }
 }
 
 void closeDescriptor(int descriptor) { ::close(descriptor); }

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 #include "toolkit/core/folder.h"
 #include "toolkit/core/system/files.h"
 #include "toolkit/core/system/system_path_windows.h"
 #include "toolkit/core/system/windows_descriptors.h"
-#include "toolkit/core/system/windows_error_numbers.h"
 #include "toolkit/core/system/windows_names.h"
 
 namespace fs = std::filesystem;
@@ -163,14 +161,11 @@ std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
   return chain;
 }
 
-// The C runtime's text for EINVAL reads "Invalid argument": Windows has no
-// FIFOs, and a device is refused with it.
-const int kNotARegularFile = EINVAL;
-
 // Others may read the file while it is open, but not write, rename or delete
 // it. A folder opens too, so that the caller can tell it apart.
-int openForReading(const Folder& folder, const std::string& name, bool followLinks,
-                   int& errorNumber, bool othersMayWrite) {
+SystemError openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                           int& descriptor, bool othersMayWrite) {
+  descriptor = -1;
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   const std::wstring path = systemPath(wideIn(folder, name));
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -181,38 +176,33 @@ int openForReading(const Folder& folder, const std::string& name, bool followLin
     handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, flags, nullptr);
   }
-  if (handle == INVALID_HANDLE_VALUE) {
-    errorNumber = lastError();
-    return -1;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return SystemError::last();
   if (!followLinks) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(handle, &info) &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       CloseHandle(handle);
-      errorNumber = ELOOP;
-      return -1;
+      return SystemError::of(SystemError::Kind::kLink);
     }
   }
-  const int fd = descriptorOf(handle, _O_RDONLY);
-  errorNumber = fd < 0 ? EMFILE : 0;
-  return fd;
+  descriptor = descriptorOf(handle, _O_RDONLY);
+  return descriptor >= 0 ? SystemError() : SystemError::of(SystemError::Kind::kTooManyOpenFiles);
 }
 
 // Reads at the offset without moving a position that other threads share.
-long long readAt(int descriptor, char* into, std::size_t count, std::size_t offset) {
+SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,
+                   std::size_t& read) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(std::uint64_t{offset} >> 32);
   DWORD done = 0;
   const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+  read = 0;
   if (!ReadFile(handleOf(descriptor), into, chunk, &done, &at)) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF) return 0;
-    errno = errorNumberOf(error);
-    return -1;
+    return GetLastError() == ERROR_HANDLE_EOF ? SystemError() : SystemError::last();
   }
-  return done;
+  read = done;
+  return {};
 }
 
 void closeDescriptor(int descriptor) { _close(descriptor); }
