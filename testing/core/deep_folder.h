@@ -30,7 +30,7 @@ class DeepFolder {
       std::vector<toolkit::platform::FolderEntry> entries;
       const toolkit::Folder last(path());
       // What cannot be removed stays behind: the folders above then stay too.
-      if (toolkit::platform::readFolder(last, entries) == 0) {
+      if (!toolkit::platform::readFolder(last, entries)) {
         for (const auto& entry : entries) {
           if (toolkit::platform::removeFile(last, entry.name) != 0) break;
         }

@@ -10,7 +10,7 @@
 namespace toolkit {
 
 Folder::Folder(const std::filesystem::path& path) {
-  if (const int error = platform::openFolder(path, descriptor_); error != 0) {
+  if (const SystemError error = platform::openFolder(path, descriptor_)) {
     throw Error(ioErrorText(error));
   }
   path_ = path;

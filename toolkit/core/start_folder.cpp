@@ -23,7 +23,7 @@ void enterStartFolder(const std::string& folder) {
   }
   // Opened "with" a program, a file means the folder it is in.
   if (!platform::isFolder(status)) path = path.parent_path();
-  if (const int failure = platform::enterFolder(path); failure != 0) {
+  if (const SystemError failure = platform::enterFolder(path)) {
     throw Error("cannot open the folder \"" + platform::bytesOf(path) +
                 "\": " + ioErrorText(failure));
   }

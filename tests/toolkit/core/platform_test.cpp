@@ -86,7 +86,7 @@ TEST(PlatformNames, HiddenByNameOnlyWherePosixSaysSo) {
   folder.write("plain.txt", "x");
   fs::create_directory(folder.path() / "sub");
   std::vector<platform::FolderEntry> entries;
-  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), 0);
+  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), SystemError());
   ASSERT_EQ(entries.size(), 2u);
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -102,9 +102,9 @@ TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
 }
 
 TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
-  ASSERT_EQ(platform::enterFolder(folder_.path()), 0);
+  ASSERT_EQ(platform::enterFolder(folder_.path()), SystemError());
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
-  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
+  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing").kind(), SystemError::Kind::kNotFound);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
 }
 
@@ -124,7 +124,7 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   if (writing >= 0) platform::closeDescriptor(writing);
   ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), 0);
   std::vector<platform::FolderEntry> entries;
-  ASSERT_EQ(platform::readFolder(held, entries), 0);
+  ASSERT_EQ(platform::readFolder(held, entries), SystemError());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "a.txt");
   ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), 0);
@@ -161,7 +161,7 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   }
   EXPECT_FALSE(platform::statusOfName(held, "b.txt", false, status));
 
-  ASSERT_EQ(platform::enterFolder(deep.path()), 0);
+  ASSERT_EQ(platform::enterFolder(deep.path()), SystemError());
   EXPECT_EQ(platform::currentFolder(), deep.path());
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/system/system_error.h"
+
 namespace toolkit {
 class Folder;
 }
@@ -14,17 +16,17 @@ class Folder;
 // name stands for itself.
 namespace toolkit::platform {
 
-// Makes the folder the current directory: 0 or an error number, as
-// ioErrorText() reads it. On Windows a folder too long for the current
+// Makes the folder the current directory: no error, or the error that
+// ioErrorText() reads. On Windows a folder too long for the current
 // directory becomes the program's current folder only (see currentFolder).
-[[nodiscard]] int enterFolder(const std::filesystem::path& folder);
+[[nodiscard]] SystemError enterFolder(const std::filesystem::path& folder);
 // The folder the program is in: the current directory, or on Windows the
 // folder last entered when it was too long for one. Empty when unknown.
 std::filesystem::path currentFolder();
 
-// Opens the folder to look names up in: 0 and its descriptor (-1 on Windows,
-// where its path serves), or an error number.
-[[nodiscard]] int openFolder(const std::filesystem::path& folder, int& descriptor);
+// Opens the folder to look names up in: no error and its descriptor (-1 on
+// Windows, where its path serves), or the error.
+[[nodiscard]] SystemError openFolder(const std::filesystem::path& folder, int& descriptor);
 void closeFolder(int descriptor);
 
 // An entry of a folder, links followed for its kind.
@@ -36,9 +38,8 @@ struct FolderEntry {
   // attributes; an entry that cannot be asked counts as hidden).
   bool markedHidden = false;
 };
-// The folder's entries but "." and "..", in the folder's order: 0 or an error
-// number.
-[[nodiscard]] int readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
+// The folder's entries but "." and "..", in the folder's order, or the error.
+[[nodiscard]] SystemError readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 
 // The names in the folder that begin with the prefix, as the file system
 // holds them; none when the folder cannot be read. One quick look at the

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace toolkit::platform {
 
-int enterFolder(const fs::path& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
+SystemError enterFolder(const fs::path& folder) {
+  return ::chdir(folder.c_str()) == 0 ? SystemError() : SystemError::last();
+}
 
 fs::path currentFolder() {
   std::error_code error;
@@ -23,9 +25,9 @@ fs::path currentFolder() {
 
 // O_PATH: the descriptor only names the folder, so a folder that may be
 // searched but not read can be held too.
-int openFolder(const fs::path& folder, int& descriptor) {
+SystemError openFolder(const fs::path& folder, int& descriptor) {
   descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return descriptor >= 0 ? 0 : errno;
+  return descriptor >= 0 ? SystemError() : SystemError::last();
 }
 
 void closeFolder(int descriptor) {
@@ -51,10 +53,10 @@ DIR* openEntries(const Folder& folder) {
 
 }  // namespace
 
-int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
+SystemError readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
   DIR* found = openEntries(folder);
-  if (!found) return errno;
+  if (!found) return SystemError::last();
   const int fd = ::dirfd(found);
   for (errno = 0; const dirent* entry = ::readdir(found); errno = 0) {
     const std::string_view name(entry->d_name);
@@ -70,7 +72,7 @@ int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
                  : type == DT_DIR ? FolderEntry::Kind::kFolder
                                   : FolderEntry::Kind::kOther;
   }
-  const int error = errno;
+  const SystemError error = SystemError::last();
   ::closedir(found);
   return error;
 }

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <cerrno>
 #include <functional>
 #include <mutex>
 
@@ -8,7 +7,6 @@
 #include "toolkit/core/system/files.h"
 #include "toolkit/core/system/folders.h"
 #include "toolkit/core/system/system_path_windows.h"
-#include "toolkit/core/system/windows_error_numbers.h"
 #include "toolkit/core/system/windows_names.h"
 
 namespace fs = std::filesystem;
@@ -48,21 +46,23 @@ LongCurrentFolder& longCurrentFolder() {
 // opted in to long paths, and one longer makes CreateProcessW fail. Nothing
 // here looks a name up relative to it (a Folder is its full path), so a
 // folder that needs the prefix becomes the current folder without it.
-int enterFolder(const fs::path& folder) {
+SystemError enterFolder(const fs::path& folder) {
   const std::wstring path = systemPath(folder);
   LongCurrentFolder& remembered = longCurrentFolder();
   const std::lock_guard lock(remembered.mutex);
   if (path == folder.native()) {
-    if (!SetCurrentDirectoryW(path.c_str())) return lastError();
+    if (!SetCurrentDirectoryW(path.c_str())) return SystemError::last();
     remembered.folder.clear();
-    return 0;
+    return {};
   }
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SystemError::last();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return SystemError::of(SystemError::Kind::kNotAFolder);
+  }
   remembered.folder = fs::path(fullPath(folder));
   remembered.currentDirectory = currentDirectory();
-  return 0;
+  return {};
 }
 
 fs::path currentFolder() {
@@ -74,31 +74,32 @@ fs::path currentFolder() {
   return fs::path(now);
 }
 
-int openFolder(const fs::path& folder, int& descriptor) {
+SystemError openFolder(const fs::path& folder, int& descriptor) {
   descriptor = -1;
   const DWORD attributes = GetFileAttributesW(systemPath(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SystemError::last();
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+             ? SystemError()
+             : SystemError::of(SystemError::Kind::kNotAFolder);
 }
 
 void closeFolder(int /*descriptor*/) {}
 
 namespace {
 
-// Every entry of the folder but "." and "..", with its attributes; false and
-// the error when the folder cannot be read. A drive's root has no "." entry,
-// so an empty listing is not an error.
-bool forEachEntry(const Folder& folder, const std::function<void(const WIN32_FIND_DATAW&)>& visit,
-                  int& error) {
+// Every entry of the folder but "." and "..", with its attributes; the error
+// when the folder cannot be read. A drive's root has no "." entry, so an
+// empty listing is not an error.
+SystemError forEachEntry(const Folder& folder,
+                         const std::function<void(const WIN32_FIND_DATAW&)>& visit) {
   const std::wstring pattern = systemPath(wideIn(folder, "*"));
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileExW(systemPath(pattern).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  error = 0;
   if (search == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
-    error = lastError();
-    return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? SystemError()
+                                         : SystemError::ofCode(static_cast<int>(error));
   }
   do {
     const std::wstring_view name(found.cFileName);
@@ -106,52 +107,38 @@ bool forEachEntry(const Folder& folder, const std::function<void(const WIN32_FIN
   } while (FindNextFileW(search, &found));
   const DWORD end = GetLastError();
   FindClose(search);
-  if (end != ERROR_NO_MORE_FILES) {
-    error = errorNumberOf(end);
-    return false;
-  }
-  return true;
+  return end == ERROR_NO_MORE_FILES ? SystemError() : SystemError::ofCode(static_cast<int>(end));
 }
 
 }  // namespace
 
 // A link's kind is that of what it leads to; a link that leads nowhere is
 // neither file nor folder.
-int readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
+SystemError readFolder(const Folder& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
-  int error = 0;
-  forEachEntry(
-      folder,
-      [&](const WIN32_FIND_DATAW& found) {
-        FolderEntry& entry = entries.emplace_back();
-        entry.name = utf8Of(std::wstring(found.cFileName));
-        DWORD attributes = found.dwFileAttributes;
-        entry.markedHidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-          FileStatus target;
-          attributes =
-              statusOfName(folder, entry.name, true, target) ? target.mode : FILE_ATTRIBUTE_DEVICE;
-        }
-        entry.kind = (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? FolderEntry::Kind::kOther
-                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FolderEntry::Kind::kFolder
-                                                                    : FolderEntry::Kind::kFile;
-      },
-      error);
-  return error;
+  return forEachEntry(folder, [&](const WIN32_FIND_DATAW& found) {
+    FolderEntry& entry = entries.emplace_back();
+    entry.name = utf8Of(std::wstring(found.cFileName));
+    DWORD attributes = found.dwFileAttributes;
+    entry.markedHidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      FileStatus target;
+      attributes =
+          statusOfName(folder, entry.name, true, target) ? target.mode : FILE_ATTRIBUTE_DEVICE;
+    }
+    entry.kind = (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? FolderEntry::Kind::kOther
+                 : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FolderEntry::Kind::kFolder
+                                                                : FolderEntry::Kind::kFile;
+  });
 }
 
 std::vector<std::string> namesStartingWith(const Folder& folder, std::string_view prefix) {
   std::vector<std::string> names;
-  int error = 0;
-  forEachEntry(
-      folder,
-      [&](const WIN32_FIND_DATAW& entry) {
-        std::string name = utf8Of(std::wstring(entry.cFileName));
-        if (std::string_view(name).substr(0, prefix.size()) == prefix) {
-          names.push_back(std::move(name));
-        }
-      },
-      error);
+  // A folder that cannot be read has no such names.
+  (void)forEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
+    std::string name = utf8Of(std::wstring(entry.cFileName));
+    if (std::string_view(name).substr(0, prefix.size()) == prefix) names.push_back(std::move(name));
+  });
   return names;
 }
 
