@@ -32,7 +32,7 @@ class DeepFolder {
       // What cannot be removed stays behind: the folders above then stay too.
       if (!toolkit::platform::readFolder(last, entries)) {
         for (const auto& entry : entries) {
-          if (toolkit::platform::removeFile(last, entry.name) != 0) break;
+          if (toolkit::platform::removeFile(last, entry.name)) break;
         }
       }
     } catch (const std::exception&) {

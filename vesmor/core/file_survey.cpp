@@ -205,7 +205,7 @@ void askOfTwins(const toolkit::Folder& folder, const std::vector<ListedFile*>& f
     ListedFile& file = *twins[index];
     file.readOnly = isReadOnly(folder, file.name, file.signature);
     if (askInUse) file.inUse = false;
-    file.takeOutRefusal = 0;
+    file.takeOutRefusal = {};
     if (file.signature.nameIsLink()) {
       file.linkTargets = linkTargetsOf(folder, file.name);
       toolkit::FileStatus link;

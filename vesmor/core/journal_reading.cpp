@@ -63,7 +63,7 @@ bool isJournalTime(std::string_view field) {
 void forEachJournalRecord(const std::filesystem::path& file,
                           const std::function<void(const std::vector<std::string>&)>& visit) {
   int descriptor = -1;
-  if (toolkit::platform::openOwnFileForReading(file, descriptor) != 0) return;
+  if (toolkit::platform::openOwnFileForReading(file, descriptor)) return;
   std::string line;
   bool skipping = false;  // within a run too long to be a record
   const auto piece = std::make_unique<char[]>(kPiece);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -118,16 +117,16 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   const auto temporaryName = [](int attempt) { return ".tmp-" + std::to_string(attempt); };
   std::string written;
   int writing = -1;
-  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), 0);
-  ASSERT_EQ(platform::writeAll(writing, "tekst"), 0);
-  ASSERT_EQ(platform::letGoForRenaming(writing), 0);
+  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), SystemError());
+  ASSERT_EQ(platform::writeAll(writing, "tekst"), SystemError());
+  ASSERT_EQ(platform::letGoForRenaming(writing), SystemError());
   if (writing >= 0) platform::closeDescriptor(writing);
-  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), SystemError());
   std::vector<platform::FolderEntry> entries;
   ASSERT_EQ(platform::readFolder(held, entries), SystemError());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "a.txt");
-  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), SystemError());
 
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfName(held, "b.txt", false, status));
@@ -142,22 +141,22 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   EXPECT_EQ(std::string(text), "tekst");
 
   int journal = -1;
-  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), 0);
-  EXPECT_EQ(platform::writeAll(journal, "line\n"), 0);
+  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), SystemError());
+  EXPECT_EQ(platform::writeAll(journal, "line\n"), SystemError());
   platform::closeDescriptor(journal);
   int lock = -1;
-  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), 0);
+  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), SystemError());
   EXPECT_EQ(platform::lockState(deep.path() / "lock"), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
-  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), 0);
+  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), SystemError());
 
   if constexpr (platform::kWindows) {
     int deleting = -1;
-    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), 0);
-    EXPECT_EQ(platform::deleteWhenClosed(deleting), 0);
+    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), SystemError());
+    EXPECT_EQ(platform::deleteWhenClosed(deleting), SystemError());
     platform::closeDescriptor(deleting);
   } else {
-    EXPECT_EQ(platform::removeFile(held, "b.txt"), 0);
+    EXPECT_EQ(platform::removeFile(held, "b.txt"), SystemError());
   }
   EXPECT_FALSE(platform::statusOfName(held, "b.txt", false, status));
 
@@ -179,21 +178,23 @@ TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
 TEST_F(PlatformInFolder, RenamesWithoutEverReplacing) {
   folder_.write("from.txt", "moved");
   folder_.write("taken.txt", "kept");
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt"), EEXIST);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt").kind(),
+            SystemError::Kind::kExists);
   EXPECT_EQ(contentOf(folder_.path() / "from.txt"), "moved");
   EXPECT_EQ(contentOf(folder_.path() / "taken.txt"), "kept");
 
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), SystemError());
   EXPECT_FALSE(folder_.exists("from.txt"));
   EXPECT_EQ(contentOf(folder_.path() / "free.txt"), "moved");
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt"), ENOENT);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt").kind(),
+            SystemError::Kind::kNotFound);
 }
 
 TEST_F(PlatformInFolder, RemovesFilesAndSaysWhenThereIsNone) {
   folder_.write("gone.txt", "x");
-  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), 0);
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), SystemError());
   EXPECT_FALSE(folder_.exists("gone.txt"));
-  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), ENOENT);
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt").kind(), SystemError::Kind::kNotFound);
   EXPECT_FALSE(platform::linkTarget(held_, "gone.txt").has_value());
   folder_.write("plain.txt", "x");
   EXPECT_FALSE(platform::linkTarget(held_, "plain.txt").has_value());
@@ -217,9 +218,9 @@ TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
   platform::closeDescriptor(fd);
 
   const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
-  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), SystemError());
   EXPECT_TRUE(fs::exists(folder_.path() / fs::path(u8"\u017c\u00f3\u0142w.txt")));
-  EXPECT_EQ(platform::removeFile(held_, moved), 0);
+  EXPECT_EQ(platform::removeFile(held_, moved), SystemError());
   EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
@@ -297,7 +298,7 @@ TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
   const fs::path file = folder_.path() / "session.lock";
   EXPECT_EQ(platform::lockState(file), platform::LockState::kMissing);
   int lock = -1;
-  ASSERT_EQ(platform::holdLock(file, lock), 0);
+  ASSERT_EQ(platform::holdLock(file, lock), SystemError());
   EXPECT_EQ(platform::lockState(file), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
   EXPECT_EQ(platform::lockState(file), platform::LockState::kFree);
@@ -323,18 +324,17 @@ TEST_F(PlatformInFolder, CreatesAHeldFileUnderTheFirstFreeName) {
   ASSERT_EQ(
       platform::createHeldFile(
           held_, [](int attempt) { return ".tmp-" + std::to_string(attempt); }, name, descriptor),
-      0);
+      SystemError());
   EXPECT_EQ(name, ".tmp-1");
-  EXPECT_EQ(platform::writeAll(descriptor, "written"), 0);
-  EXPECT_EQ(platform::syncToDisk(descriptor), 0);
-  const int whileHeld = platform::removeAbandonedFile(folder_.path() / name);
-  EXPECT_TRUE(whileHeld == EWOULDBLOCK || whileHeld == EBUSY) << whileHeld;
-  EXPECT_EQ(platform::letGoForRenaming(descriptor), 0);
+  EXPECT_EQ(platform::writeAll(descriptor, "written"), SystemError());
+  EXPECT_EQ(platform::syncToDisk(descriptor), SystemError());
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name).kind(), SystemError::Kind::kInUse);
+  EXPECT_EQ(platform::letGoForRenaming(descriptor), SystemError());
   if (descriptor >= 0) platform::closeDescriptor(descriptor);
   EXPECT_EQ(contentOf(folder_.path() / name), "written");
   EXPECT_EQ(contentOf(folder_.path() / ".tmp-0"), "someone else's");
 
-  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), 0);
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), SystemError());
   EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{".tmp-0"});
 }
 
@@ -345,18 +345,19 @@ TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
   folder_.write(".new", "new");
   const auto freshName = [](int attempt) { return ".fresh-" + std::to_string(attempt); };
   std::string displaced;
-  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), 0);
+  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), SystemError());
   EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
   EXPECT_EQ(contentOf(folder_.path() / displaced), "old");
   EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
   std::string replaced;
-  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), 0);
+  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), SystemError());
   EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "old");
   EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
   EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced), ENOENT);
+  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced).kind(),
+            SystemError::Kind::kNotFound);
   EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
 }
 
@@ -365,23 +366,24 @@ TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
 TEST_F(PlatformInFolder, HoldsTheFileANameHad) {
   folder_.write("a.txt", "a");
   int descriptor = -1;
-  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), 0);
+  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), SystemError());
   toolkit::FileStatus heldStatus, named;
   ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
   ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
   EXPECT_TRUE(heldStatus.sameFileAs(named));
-  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), SystemError());
   folder_.write("a.txt", "another");
   ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
   EXPECT_FALSE(heldStatus.sameFileAs(named));
   ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, named));
   EXPECT_TRUE(heldStatus.sameFileAs(named));
   platform::closeDescriptor(descriptor);
-  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor), ENOENT);
+  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor).kind(),
+            SystemError::Kind::kNotFound);
 
   if (platform::kWindows) return;  // wine makes no symbolic links
   fs::create_symlink(folder_.path() / "a.txt", folder_.path() / "link");
-  ASSERT_EQ(platform::holdName(held_, "link", descriptor), 0);
+  ASSERT_EQ(platform::holdName(held_, "link", descriptor), SystemError());
   ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
   platform::closeDescriptor(descriptor);
   EXPECT_TRUE(platform::isLinkStatus(heldStatus));

@@ -70,13 +70,12 @@ inline SystemError notARegularFile() { return SystemError::of(SystemError::Kind:
 // program has open for writing is opened all the same, letting it go on
 // writing): no error and its descriptor, or the error and -1. Without
 // followLinks a name that is a symbolic link fails as a kLink.
-[[nodiscard]] SystemError openForReading(const Folder& folder, const std::string& name,
-                                         bool followLinks, int& descriptor,
-                                         bool othersMayWrite = false);
+SystemError openForReading(const Folder& folder, const std::string& name, bool followLinks,
+                           int& descriptor, bool othersMayWrite = false);
 // Reads up to count bytes at the offset: no error and the number read (0 at
 // the end), or the error.
-[[nodiscard]] SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,
-                                 std::size_t& read);
+SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,
+                   std::size_t& read);
 void closeDescriptor(int descriptor);
 // The most files the process may hold open at once, raised to what the
 // system allows first; 0 where files are not to be held open for later.

@@ -185,8 +185,7 @@ SystemError openForReading(const Folder& folder, const std::string& name, bool f
       return SystemError::of(SystemError::Kind::kLink);
     }
   }
-  descriptor = descriptorOf(handle, _O_RDONLY);
-  return descriptor >= 0 ? SystemError() : SystemError::of(SystemError::Kind::kTooManyOpenFiles);
+  return adoptHandle(handle, _O_RDONLY, descriptor);
 }
 
 // Reads at the offset without moving a position that other threads share.

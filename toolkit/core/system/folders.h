@@ -19,14 +19,14 @@ namespace toolkit::platform {
 // Makes the folder the current directory: no error, or the error that
 // ioErrorText() reads. On Windows a folder too long for the current
 // directory becomes the program's current folder only (see currentFolder).
-[[nodiscard]] SystemError enterFolder(const std::filesystem::path& folder);
+SystemError enterFolder(const std::filesystem::path& folder);
 // The folder the program is in: the current directory, or on Windows the
 // folder last entered when it was too long for one. Empty when unknown.
 std::filesystem::path currentFolder();
 
 // Opens the folder to look names up in: no error and its descriptor (-1 on
 // Windows, where its path serves), or the error.
-[[nodiscard]] SystemError openFolder(const std::filesystem::path& folder, int& descriptor);
+SystemError openFolder(const std::filesystem::path& folder, int& descriptor);
 void closeFolder(int descriptor);
 
 // An entry of a folder, links followed for its kind.
@@ -39,7 +39,7 @@ struct FolderEntry {
   bool markedHidden = false;
 };
 // The folder's entries but "." and "..", in the folder's order, or the error.
-[[nodiscard]] SystemError readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
+SystemError readFolder(const Folder& folder, std::vector<FolderEntry>& entries);
 
 // The names in the folder that begin with the prefix, as the file system
 // holds them; none when the folder cannot be read. One quick look at the

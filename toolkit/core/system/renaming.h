@@ -9,20 +9,18 @@
 // (see folder.h).
 namespace toolkit::platform {
 
-// Gives `from` the name `to` but never replaces a file named `to` (EEXIST).
+// Gives `from` the name `to` but never replaces a file named `to` (kExists).
 // Where the file system cannot rename so in one step (FUSE volumes, some
 // network ones), the file takes the new name by a hard link and then loses
 // the old one (rename_by_link.h); without hard links there it fails.
-[[nodiscard]] int renameNoReplace(const Folder& folder, const std::string& from,
-                                  const std::string& to);
+SystemError renameNoReplace(const Folder& folder, const std::string& from, const std::string& to);
 // The same for a name the program made for itself, unguessable and never
 // used before (a file set aside, say): where the file system cannot rename
 // without replacing and has no hard links either (FUSE FAT drivers), a look
 // that nothing holds the name then serves, as nobody else makes it.
-[[nodiscard]] int renameToFreshName(const Folder& folder, const std::string& from,
-                                    const std::string& to);
+SystemError renameToFreshName(const Folder& folder, const std::string& from, const std::string& to);
 // Removes the name; the file's blocks are freed when nothing else holds it.
-[[nodiscard]] int removeFile(const Folder& folder, const std::string& name);
+SystemError removeFile(const Folder& folder, const std::string& name);
 
 // What renaming files within the folder would fail with, as far as it can
 // be told without renaming one: the folder's own refusal (it may not be
@@ -30,11 +28,11 @@ namespace toolkit::platform {
 // that is not the user's). Never a refusal on Windows, whose deletions
 // rename nothing.
 struct RenameRefusal {
-  int folderError = 0;
+  SystemError folderError{};
   bool othersFilesRefused = false;
-  // The error renaming a file of that status would fail with: 0 when none
-  // is foreseen.
-  int of(const FileStatus& file) const;
+  // The error renaming a file of that status would fail with: none when
+  // none is foreseen.
+  SystemError of(const FileStatus& file) const;
 };
 RenameRefusal renameRefusal(const Folder& folder);
 

@@ -2,23 +2,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "toolkit/core/folder.h"
 #include "toolkit/core/rename_by_link.h"
 #include "toolkit/core/system/renaming.h"
 
 namespace toolkit::platform {
+namespace {
 
-int renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
+using Kind = SystemError::Kind;
+
+}  // namespace
+
+SystemError renameNoReplace(const Folder& folder, const std::string& from, const std::string& to) {
   const int fd = folder.descriptor();
-  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (const SystemError error = SystemError::last();
+      !error.is(Kind::kInvalid) && !error.is(Kind::kNotImplemented)) {
+    return error;
+  }
   // A file system that cannot rename without replacing (FUSE volumes, some
   // network ones). A look at `to` before a rename would let a file saved
   // under it in between be replaced: a hard link never replaces anything.
-  const int error = renameByLink(systemLinkRenameCalls(), folder, from, to);
-  if (error == 0) {
+  const SystemError error = renameByLink(systemLinkRenameCalls(), folder, from, to);
+  if (!error) {
     // FUSE keeps the new name's status as the link left it, before the old
     // name went; asked anew once, every later look sees the file as it is.
     struct statx fresh {};
@@ -27,24 +33,30 @@ int renameNoReplace(const Folder& folder, const std::string& from, const std::st
   return error;
 }
 
-int renameToFreshName(const Folder& folder, const std::string& from, const std::string& to) {
-  const int error = renameNoReplace(folder, from, to);
-  if (error != EPERM && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+SystemError renameToFreshName(const Folder& folder, const std::string& from,
+                              const std::string& to) {
+  const SystemError error = renameNoReplace(folder, from, to);
+  if (!error.is(Kind::kNotPermitted) && !error.is(Kind::kInvalid) &&
+      !error.is(Kind::kNotImplemented) && !error.is(Kind::kNotSupported)) {
+    return error;
+  }
   const int fd = folder.descriptor();
   struct stat taken {};
-  if (::fstatat(fd, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+  if (::fstatat(fd, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+    return SystemError::of(Kind::kExists);
+  }
+  if (const SystemError looked = SystemError::last(); !looked.is(Kind::kNotFound)) return looked;
+  return SystemError::lastUnless(::renameat(fd, from.c_str(), fd, to.c_str()) == 0);
 }
 
-int removeFile(const Folder& folder, const std::string& name) {
-  return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+SystemError removeFile(const Folder& folder, const std::string& name) {
+  return SystemError::lastUnless(::unlinkat(folder.descriptor(), name.c_str(), 0) == 0);
 }
 
 RenameRefusal renameRefusal(const Folder& folder) {
   RenameRefusal refusal;
   if (::faccessat(folder.descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    refusal.folderError = errno;
+    refusal.folderError = SystemError::last();
     return refusal;
   }
   // In a sticky folder (/tmp, a shared folder) only the owner of the file or
@@ -57,9 +69,10 @@ RenameRefusal renameRefusal(const Folder& folder) {
   return refusal;
 }
 
-int RenameRefusal::of(const FileStatus& file) const {
-  if (folderError != 0) return folderError;
-  return othersFilesRefused && file.owner != ::geteuid() ? EPERM : 0;
+SystemError RenameRefusal::of(const FileStatus& file) const {
+  if (folderError) return folderError;
+  return othersFilesRefused && file.owner != ::geteuid() ? SystemError::of(Kind::kNotPermitted)
+                                                         : SystemError();
 }
 
 }  // namespace toolkit::platform

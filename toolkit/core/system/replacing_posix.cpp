@@ -3,34 +3,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "toolkit/core/folder.h"
 #include "toolkit/core/system/replacing.h"
 
 namespace fs = std::filesystem;
 
 namespace toolkit::platform {
+namespace {
+
+using Kind = SystemError::Kind;
+
+}  // namespace
 
 // O_PATH: the descriptor only names the file, whatever its permissions, and
 // a FIFO is not opened as one.
-int holdName(const Folder& folder, const std::string& name, int& descriptor) {
+SystemError holdName(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = ::openat(folder.descriptor(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  return descriptor >= 0 ? 0 : errno;
+  return SystemError::lastUnless(descriptor >= 0);
 }
 
 // Through /proc: a link of the descriptor itself needs a privilege
 // (AT_EMPTY_PATH), one of its /proc name does not.
-int linkHeldFile(int descriptor, const Folder& folder, const std::string& name) {
+SystemError linkHeldFile(int descriptor, const Folder& folder, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-  return ::linkat(AT_FDCWD, self.c_str(), folder.descriptor(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
-             ? 0
-             : errno;
+  return SystemError::lastUnless(
+      ::linkat(AT_FDCWD, self.c_str(), folder.descriptor(), name.c_str(), AT_SYMLINK_FOLLOW) == 0);
 }
 
-int renameOverPrivateName(const Folder& folder, const std::string& from, const std::string& to) {
+SystemError renameOverPrivateName(const Folder& folder, const std::string& from,
+                                  const std::string& to) {
   const int fd = folder.descriptor();
-  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? 0 : errno;
+  return SystemError::lastUnless(::renameat(fd, from.c_str(), fd, to.c_str()) == 0);
 }
 
 // The file is locked (flock) until it is closed, so that removeAbandonedFile
@@ -38,56 +41,62 @@ int renameOverPrivateName(const Folder& folder, const std::string& from, const s
 // before it gets its name, so that nobody ever finds it unlocked; where that
 // cannot be done (no O_TMPFILE, or no /proc to name it by), it is created by
 // its name and locked at once.
-int createHeldFile(const Folder& folder,
-                   const std::function<std::string(int attempt)>& temporaryName, std::string& name,
-                   int& descriptor) {
+SystemError createHeldFile(const Folder& folder,
+                           const std::function<std::string(int attempt)>& temporaryName,
+                           std::string& name, int& descriptor) {
   const int at = folder.descriptor();
   descriptor = ::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  int error = 0;
   if (descriptor >= 0) {
     ::flock(descriptor, LOCK_EX);
+    SystemError error;
     for (int attempt = 0; attempt < 100; ++attempt) {
       name = temporaryName(attempt);
       error = linkHeldFile(descriptor, folder, name);
-      if (error != EEXIST) break;
+      if (!error.is(Kind::kExists)) break;
     }
-    if (error == 0) return 0;
+    if (!error) return {};
     ::close(descriptor);
     descriptor = -1;
-    if (error == EEXIST) return error;
+    if (error.is(Kind::kExists)) return error;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = temporaryName(attempt);
     descriptor = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
       ::flock(descriptor, LOCK_EX);
-      return 0;
+      return {};
     }
-    if (errno != EEXIST) break;
+    if (!SystemError::last().is(Kind::kExists)) break;
   }
-  return errno;
+  return SystemError::last();
 }
 
 void keepPermissions(int descriptor, const FileStatus& of) {
   ::fchmod(descriptor, of.mode & 07777);
 }
 
-int letGoForRenaming(int& /*descriptor*/) { return 0; }
+SystemError letGoForRenaming(int& /*descriptor*/) { return {}; }
 
-int swapIn(const Folder& folder, const std::string& replacement, const std::string& target,
-           const std::function<std::string(int attempt)>& /*freshName*/, std::string& displaced) {
+SystemError swapIn(const Folder& folder, const std::string& replacement, const std::string& target,
+                   const std::function<std::string(int attempt)>& /*freshName*/,
+                   std::string& displaced) {
   const int fd = folder.descriptor();
-  if (::renameat2(fd, replacement.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) return errno;
+  if (::renameat2(fd, replacement.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) {
+    return SystemError::last();
+  }
   displaced = replacement;
-  return 0;
+  return {};
 }
 
-int swapBack(const Folder& folder, const std::string& target, const std::string& displaced,
-             const std::function<std::string(int attempt)>& /*freshName*/, std::string& replaced) {
+SystemError swapBack(const Folder& folder, const std::string& target, const std::string& displaced,
+                     const std::function<std::string(int attempt)>& /*freshName*/,
+                     std::string& replaced) {
   const int fd = folder.descriptor();
-  if (::renameat2(fd, displaced.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) return errno;
+  if (::renameat2(fd, displaced.c_str(), fd, target.c_str(), RENAME_EXCHANGE) != 0) {
+    return SystemError::last();
+  }
   replaced = displaced;
-  return 0;
+  return {};
 }
 
 namespace {
@@ -101,22 +110,26 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // A file's writer holds its lock as long as it lives: whoever can take the
 // lock without waiting knows the writer is gone, whatever became of its
 // process number.
-int removeAbandonedFile(const fs::path& path) {
+SystemError removeAbandonedFile(const fs::path& path) {
   const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = ::open(path.c_str(), O_RDONLY | flags);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | flags);
-  if (fd < 0) return errno;
+  if (fd < 0 && SystemError::last().is(Kind::kAccessDenied)) {
+    fd = ::open(path.c_str(), O_WRONLY | flags);
+  }
+  if (fd < 0) return SystemError::last();
   const auto removal = [&] {
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return errno;
-    if (!S_ISREG(opened.st_mode)) return EINVAL;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno;  // a writer holds it
+    if (::fstat(fd, &opened) != 0) return SystemError::last();
+    if (!S_ISREG(opened.st_mode)) return SystemError::of(Kind::kInvalid);
+    // A writer holds it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return SystemError::last();
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0) return errno;
-    if (!sameFile(named, opened)) return EBUSY;  // the name went to another file meanwhile
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    if (::lstat(path.c_str(), &named) != 0) return SystemError::last();
+    // The name went to another file meanwhile.
+    if (!sameFile(named, opened)) return SystemError::of(Kind::kInUse);
+    return SystemError::lastUnless(::unlink(path.c_str()) == 0);
   };
-  const int error = removal();
+  const SystemError error = removal();
   ::close(fd);
   return error;
 }

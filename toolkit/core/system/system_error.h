@@ -44,6 +44,8 @@ class [[nodiscard]] SystemError {
   static SystemError last();
   // The same, or one of the kind when the call left none.
   static SystemError lastOr(Kind kind);
+  // No error when the call succeeded, else the one it left.
+  static SystemError lastUnless(bool succeeded) { return succeeded ? SystemError() : last(); }
 
   constexpr int code() const { return code_; }
   Kind kind() const;

@@ -9,10 +9,11 @@ namespace toolkit::platform {
 
 HANDLE handleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
-int descriptorOf(HANDLE handle, int flags) {
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
-  if (fd < 0) CloseHandle(handle);
-  return fd;
+SystemError adoptHandle(HANDLE handle, int flags, int& descriptor) {
+  descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (descriptor >= 0) return {};
+  CloseHandle(handle);
+  return SystemError::of(SystemError::Kind::kTooManyOpenFiles);
 }
 
 }  // namespace toolkit::platform

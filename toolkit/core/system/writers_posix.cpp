@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
 
-#include <cerrno>
-
 #include "toolkit/core/system/writers.h"
 
 namespace toolkit::platform {
@@ -10,7 +8,7 @@ namespace toolkit::platform {
 // The lease is broken by a writer's open, which then waits; the holder would
 // be sent SIGIO, which ends a process that does not expect it, so the lease
 // names no owner to send it to.
-int keepWritersOut(int descriptor) {
+SystemError keepWritersOut(int descriptor) {
   // Taking the lease names this process its owner: a break must not end it.
   // Where SIGIO was ours to ignore, it is; else F_SETOWN clears the owner
   // again at once.
@@ -20,9 +18,9 @@ int keepWritersOut(int descriptor) {
     if (now.sa_handler == SIG_IGN) return true;
     return now.sa_handler == SIG_DFL && ::signal(SIGIO, SIG_IGN) != SIG_ERR;
   }();
-  if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno;
+  if (::fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return SystemError::last();
   if (!ignored) ::fcntl(descriptor, F_SETOWN, 0);
-  return 0;
+  return {};
 }
 
 // A lease being broken reads as the kind it is to become.
@@ -32,11 +30,14 @@ void letWritersIn(int descriptor) { ::fcntl(descriptor, F_SETLEASE, F_UNLCK); }
 
 // Deletions here go by rename (see set_aside.h): nothing is held to be
 // deleted.
-int openForDeletion(const Folder& /*folder*/, const std::string& /*name*/, int& descriptor) {
+SystemError openForDeletion(const Folder& /*folder*/, const std::string& /*name*/,
+                            int& descriptor) {
   descriptor = -1;
-  return ENOSYS;
+  return SystemError::of(SystemError::Kind::kNotImplemented);
 }
 
-int deleteWhenClosed(int /*descriptor*/) { return ENOSYS; }
+SystemError deleteWhenClosed(int /*descriptor*/) {
+  return SystemError::of(SystemError::Kind::kNotImplemented);
+}
 
 }  // namespace toolkit::platform

@@ -1,18 +1,15 @@
 #include <fcntl.h>
 #include <windows.h>
 
-#include <cerrno>
-
 #include "toolkit/core/system/system_path_windows.h"
 #include "toolkit/core/system/windows_descriptors.h"
-#include "toolkit/core/system/windows_error_numbers.h"
 #include "toolkit/core/system/windows_names.h"
 #include "toolkit/core/system/writers.h"
 
 namespace toolkit::platform {
 
-int keepWritersOut(int /*descriptor*/) {
-  return 0;  // the descriptor's share mode lets nobody write the file
+SystemError keepWritersOut(int /*descriptor*/) {
+  return {};  // the descriptor's share mode lets nobody write the file
 }
 
 bool writersStillOut(int /*descriptor*/) { return true; }
@@ -23,23 +20,20 @@ void letWritersIn(int /*descriptor*/) {}
 // FILE_SHARE_WRITE or FILE_SHARE_DELETE, so that from now on nobody writes,
 // renames or deletes it, and an open that already writes it makes this one
 // fail.
-int openForDeletion(const Folder& folder, const std::string& name, int& descriptor) {
+SystemError openForDeletion(const Folder& folder, const std::string& name, int& descriptor) {
   descriptor = -1;
   const HANDLE handle =
       CreateFileW(systemPath(wideIn(folder, name)).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastError();
-  descriptor = descriptorOf(handle, _O_RDONLY);
-  return descriptor >= 0 ? 0 : EMFILE;
+  if (handle == INVALID_HANDLE_VALUE) return SystemError::last();
+  return adoptHandle(handle, _O_RDONLY, descriptor);
 }
 
-int deleteWhenClosed(int descriptor) {
+SystemError deleteWhenClosed(int descriptor) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  return SetFileInformationByHandle(handleOf(descriptor), FileDispositionInfo, &disposition,
-                                    sizeof disposition)
-             ? 0
-             : lastError();
+  return SystemError::lastUnless(SetFileInformationByHandle(
+      handleOf(descriptor), FileDispositionInfo, &disposition, sizeof disposition));
 }
 
 }  // namespace toolkit::platform
