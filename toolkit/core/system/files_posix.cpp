@@ -144,7 +144,7 @@ SystemError openForReading(const Folder& folder, const std::string& name, bool f
     noAccessTimeRefused.store(true, std::memory_order_relaxed);
   }
   descriptor = ::openat(folder.descriptor(), name.c_str(), flags);
-  return descriptor >= 0 ? SystemError() : SystemError::last();
+  return SystemError::lastUnless(descriptor >= 0);
 }
 
 SystemError readAt(int descriptor, char* into, std::size_t count, std::size_t offset,

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace toolkit::platform {
 
 SystemError enterFolder(const fs::path& folder) {
-  return ::chdir(folder.c_str()) == 0 ? SystemError() : SystemError::last();
+  return SystemError::lastUnless(::chdir(folder.c_str()) == 0);
 }
 
 fs::path currentFolder() {
@@ -27,7 +27,7 @@ fs::path currentFolder() {
 // searched but not read can be held too.
 SystemError openFolder(const fs::path& folder, int& descriptor) {
   descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return descriptor >= 0 ? SystemError() : SystemError::last();
+  return SystemError::lastUnless(descriptor >= 0);
 }
 
 void closeFolder(int descriptor) {
