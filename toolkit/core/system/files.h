@@ -63,7 +63,8 @@ std::vector<FileStatus> linkChain(const Folder& folder, const std::string& name,
                                   std::size_t longest);
 
 // The error a file that is no regular file (a FIFO, socket or device) is
-// refused with: "Operation not supported".
+// refused with: an operation not supported ("Operation not supported" on
+// POSIX systems).
 inline SystemError notARegularFile() { return SystemError::of(SystemError::Kind::kNotSupported); }
 // Opens the file for reading without ever waiting (on Windows others may
 // read it meanwhile, not write it; with othersMayWrite a file that another
