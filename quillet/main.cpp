@@ -7,8 +7,8 @@
 #include "quillet/window/main_form.h"
 #include "toolkit/core/command_line.h"
 #include "toolkit/core/console.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/core/start_folder.h"
+#include "toolkit/core/system/processes.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/program_icon.h"
 

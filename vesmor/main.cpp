@@ -5,8 +5,9 @@
 
 #include "toolkit/core/command_line.h"
 #include "toolkit/core/console.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/core/start_folder.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/processes.h"
 #include "toolkit/widgets/application.h"
 #include "vesmor/core/command_line.h"
 #include "vesmor/core/dry_run.h"

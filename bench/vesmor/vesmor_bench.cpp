@@ -77,7 +77,9 @@
 #include "testing/vesmor/writers_in_place.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/writers.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/file_list_in_memory.h"
 #include "vesmor/core/set_aside.h"
@@ -331,7 +333,7 @@ int readAndFree(const std::filesystem::path& folder) {
   std::atomic<std::size_t> refused{0};
   onThreads(16, [&] {
     for (std::size_t at; (at = nextFree.fetch_add(1)) < doomed.size();) {
-      if (toolkit::platform::removeFile(list.folder, doomed[at]) != 0) ++refused;
+      if (toolkit::platform::removeFile(list.folder, doomed[at])) ++refused;
     }
   });
   std::printf("%zu files read in %.1f ms, %zu deleted in %.1f ms\n", names.size(), reading,
@@ -356,7 +358,7 @@ int readAndUnlink(const std::filesystem::path& folder) {
     const std::uint64_t text =
         vesmor::textFingerprint(loader.tryLoadText(list.folder, name, signature, failure));
     if (failure || texts.insert(text).second) continue;
-    if (toolkit::platform::removeFile(list.folder, name) == 0) ++deleted;
+    if (!toolkit::platform::removeFile(list.folder, name)) ++deleted;
   }
   std::printf("%zu files read, %zu deleted in %.1f ms\n", list.names.size(), deleted,
               millisecondsSince(start));
@@ -394,11 +396,11 @@ int readAndSetAside(const std::filesystem::path& folder) {
     const int copyDescriptor = copyLoader.keptDescriptor();
     const std::string privateName = vesmor::privateNameFor(journal.session(), copy, false);
     journal.settingAside(list.folder, privateName, copy, kept, copyStatus);
-    if (vesmor::setAside(calls, list.folder, copy, privateName) != 0) continue;
+    if (vesmor::setAside(calls, list.folder, copy, privateName)) continue;
     toolkit::FileStatus moved, keptNow, after;
     bool same = toolkit::platform::statusOfName(list.folder, privateName, false, moved) &&
                 moved.sameFileAs(copyStatus) &&
-                toolkit::platform::keepWritersOut(copyDescriptor) == 0 &&
+                !toolkit::platform::keepWritersOut(copyDescriptor) &&
                 toolkit::platform::statusOfName(list.folder, kept, false, keptNow) &&
                 keptNow.sameFileAs(keptStatus);
     if (same) {
@@ -409,12 +411,12 @@ int readAndSetAside(const std::filesystem::path& folder) {
              after == moved && *copyText == *keptText;
     }
     if (!same) {
-      if (calls.renameNoReplace(list.folder, privateName, copy) != 0) {
+      if (calls.renameNoReplace(list.folder, privateName, copy)) {
         std::fprintf(stderr, "%s stays hidden as %s\n", copy.c_str(), privateName.c_str());
       }
       continue;
     }
-    if (toolkit::platform::removeFile(list.folder, privateName) == 0) ++deleted;
+    if (!toolkit::platform::removeFile(list.folder, privateName)) ++deleted;
     copyLoader.closeKeptFile();
     journal.deleted(list.folder, privateName, copy, kept);
   }
@@ -436,7 +438,7 @@ struct CheckedFrees : vesmor::FolderCalls {
   std::mutex mutex;
   long frees = 0;
   std::vector<std::string> wrong;
-  int remove(const toolkit::Folder& in, const std::string& name) override {
+  toolkit::SystemError remove(const toolkit::Folder& in, const std::string& name) override {
     const std::size_t dash = name.find('-', name.find('-', 8) + 1);
     std::ifstream file(folder / name, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

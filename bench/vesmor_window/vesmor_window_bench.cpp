@@ -32,7 +32,6 @@
 #include "testing/vesmor/pass_recorder.h"
 #include "testing/vesmor/scratch_journal.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/widgets/application.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/window/about_box.h"

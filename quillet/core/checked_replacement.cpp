@@ -1,16 +1,20 @@
 #include "quillet/core/checked_replacement.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "quillet/core/temporary_copies.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 namespace {
 
 namespace platform = toolkit::platform;
+using toolkit::SystemError;
+using Kind = SystemError::Kind;
 
 // The file a name has, held while it is looked at (platform::holdName).
 class FoundFile {
@@ -20,11 +24,12 @@ class FoundFile {
   FoundFile(const FoundFile&) = delete;
   FoundFile& operator=(const FoundFile&) = delete;
 
-  // 0, or an error number (ENOENT when nothing has the name).
-  int find(const toolkit::Folder& folder, const std::string& name) {
+  // No error, or the error (kNotFound when nothing has the name).
+  SystemError find(const toolkit::Folder& folder, const std::string& name) {
     release();
-    if (const int error = platform::holdName(folder, name, descriptor_); error != 0) return error;
-    return platform::statusOfDescriptor(descriptor_, status_) ? 0 : EIO;
+    if (const SystemError error = platform::holdName(folder, name, descriptor_)) return error;
+    return platform::statusOfDescriptor(descriptor_, status_) ? SystemError()
+                                                              : SystemError::of(Kind::kIo);
   }
   void release() {
     if (descriptor_ >= 0) platform::closeDescriptor(descriptor_);
@@ -41,20 +46,20 @@ class FoundFile {
 // Why the file found under the name may not be replaced: it is no plain file
 // that may be written (a symbolic link is never followed, a read-only file is
 // refused even where the system would let its user write it), or it is the
-// searched file. 0 when it may.
-int refusal(const toolkit::Folder& folder, const std::string& name, const FoundFile& found,
-            const std::string& searched) {
+// searched file. None when it may.
+SystemError refusal(const toolkit::Folder& folder, const std::string& name, const FoundFile& found,
+                    const std::string& searched) {
   const toolkit::FileStatus& status = found.status();
-  if (platform::isLinkStatus(status)) return ELOOP;
-  if (!platform::isRegularFile(found.descriptor(), status)) return EINVAL;
-  if (platform::isReadOnly(folder, name, status)) return EACCES;
+  if (platform::isLinkStatus(status)) return SystemError::of(Kind::kLink);
+  if (!platform::isRegularFile(found.descriptor(), status)) return SystemError::of(Kind::kInvalid);
+  if (platform::isReadOnly(folder, name, status)) return SystemError::of(Kind::kAccessDenied);
   toolkit::FileStatus searchedStatus;
   if (!searched.empty() &&
       platform::statusOfName(toolkit::Folder(), searched, true, searchedStatus) &&
       searchedStatus.sameFileAs(status)) {
-    return EPERM;
+    return SystemError::of(Kind::kNotPermitted);
   }
-  return 0;
+  return {};
 }
 
 // The searched file's name as the current directory gives it now: it is
@@ -77,9 +82,9 @@ class Placement {
 
   // Gives the new copy the name where nothing had it: a file that took the
   // name meanwhile was never checked, so it is never replaced.
-  int placeNew() const {
-    const int error = calls_.renameNoReplace(folder_, temporary_, name_);
-    if (error != 0) calls_.remove(folder_, temporary_);
+  SystemError placeNew() const {
+    const SystemError error = calls_.renameNoReplace(folder_, temporary_, name_);
+    if (error) (void)calls_.remove(folder_, temporary_);
     return error;
   }
 
@@ -89,50 +94,54 @@ class Placement {
   // Anything else (the old copy made read-only, replaced by a link or by
   // another file while the new one was written) is swapped back and the save
   // fails.
-  int replaceOld(const toolkit::FileStatus& checked) const {
+  SystemError replaceOld(const toolkit::FileStatus& checked) const {
     // One more look right before the swap keeps short the moment in which a
     // change could not be swapped back in one step (on Windows); the look
     // after the swap decides.
-    if (const int changed = stillChecked(name_, checked); changed != 0) {
-      if (changed == ENOENT) return placeNew();  // the old copy went meanwhile
-      calls_.remove(folder_, temporary_);
+    if (const SystemError changed = stillChecked(name_, checked)) {
+      if (changed.is(Kind::kNotFound)) return placeNew();  // the old copy went meanwhile
+      (void)calls_.remove(folder_, temporary_);
       return changed;
     }
     std::string displaced;
-    const int error = calls_.swapIn(folder_, temporary_, name_, displaced);
-    if (error == ENOENT) return placeNew();
-    if (error == EINVAL || error == ENOSYS) return replaceByMovingAside(checked);
-    if (error != 0) {
-      calls_.remove(folder_, temporary_);
+    const SystemError error = calls_.swapIn(folder_, temporary_, name_, displaced);
+    if (error.is(Kind::kNotFound)) return placeNew();
+    if (error.is(Kind::kInvalid) || error.is(Kind::kNotImplemented)) {
+      return replaceByMovingAside(checked);
+    }
+    if (error) {
+      (void)calls_.remove(folder_, temporary_);
       return error;
     }
-    const int refused = stillChecked(displaced, checked);
-    if (refused == 0) {
-      calls_.remove(folder_, displaced);
-      return 0;
+    const SystemError refused = stillChecked(displaced, checked);
+    if (!refused) {
+      (void)calls_.remove(folder_, displaced);
+      return {};
     }
     // When even the swap back fails, the displaced file keeps the name it has
     // rather than be removed unchecked.
     std::string replaced;
-    if (calls_.swapBack(folder_, name_, displaced, replaced) == 0) calls_.remove(folder_, replaced);
+    if (!calls_.swapBack(folder_, name_, displaced, replaced)) {
+      (void)calls_.remove(folder_, replaced);
+    }
     return refused;
   }
 
  private:
-  // Whether the name has the checked file, which may still be replaced: 0,
-  // or why not (EBUSY: another file has it). Its number alone does not tell:
+  // Whether the name has the checked file, which may still be replaced: no
+  // error, or why not (kInUse: another file has it). Its number alone does not tell:
   // a FUSE volume frees the number of a file removed behind it whatever we
   // hold, and the next file may get it; a file that took the name has its own
   // write time and size (a rename changes neither).
-  int stillChecked(const std::string& name, const toolkit::FileStatus& checked) const {
+  SystemError stillChecked(const std::string& name, const toolkit::FileStatus& checked) const {
     FoundFile now;
-    if (const int error = now.find(folder_, name); error != 0) return error;
-    if (const int refused = refusal(folder_, name, now, searched_); refused != 0) return refused;
+    if (const SystemError error = now.find(folder_, name)) return error;
+    if (const SystemError refused = refusal(folder_, name, now, searched_)) return refused;
     const toolkit::FileStatus& found = now.status();
     return found.sameFileAs(checked) && found.modifiedNs == checked.modifiedNs &&
                    found.size == checked.size
-               ? 0
-               : EBUSY;
+               ? SystemError()
+               : SystemError::of(Kind::kInUse);
   }
 
   // Where the file system cannot swap two names in one step, the old copy
@@ -140,35 +149,35 @@ class Placement {
   // freed name, neither step replacing anything; what moved is looked at
   // before the new copy goes in. The cost: for a moment the name has no
   // file. A file saved under it then keeps it, and the save fails.
-  int replaceByMovingAside(const toolkit::FileStatus& checked) const {
+  SystemError replaceByMovingAside(const toolkit::FileStatus& checked) const {
     std::string aside;
-    int moved = EEXIST;
-    for (int attempt = 0; moved == EEXIST && attempt < 100; ++attempt) {
+    SystemError moved = SystemError::of(Kind::kExists);
+    for (int attempt = 0; moved.is(Kind::kExists) && attempt < 100; ++attempt) {
       aside = setAsideCopyName(attempt);
       moved = calls_.renameNoReplace(folder_, name_, aside);
     }
-    if (moved == ENOENT) return placeNew();
-    if (moved != 0) {
-      calls_.remove(folder_, temporary_);
+    if (moved.is(Kind::kNotFound)) return placeNew();
+    if (moved) {
+      (void)calls_.remove(folder_, temporary_);
       return moved;
     }
-    int error = stillChecked(aside, checked);
-    if (error == 0) error = calls_.renameNoReplace(folder_, temporary_, name_);
-    if (error != 0) {
+    SystemError error = stillChecked(aside, checked);
+    if (!error) error = calls_.renameNoReplace(folder_, temporary_, name_);
+    if (error) {
       putBack(aside);
-      calls_.remove(folder_, temporary_);
+      (void)calls_.remove(folder_, temporary_);
       return error;
     }
-    calls_.remove(folder_, aside);
-    return 0;
+    (void)calls_.remove(folder_, aside);
+    return {};
   }
 
   // The old copy gets its name back. Where another file took it meanwhile,
   // the old copy stays beside it under its private name without the leading
   // "." (or, failing that, keeps the private name).
   void putBack(const std::string& aside) const {
-    if (calls_.renameNoReplace(folder_, aside, name_) == 0) return;
-    calls_.renameNoReplace(folder_, aside, aside.substr(1));
+    if (!calls_.renameNoReplace(folder_, aside, name_)) return;
+    (void)calls_.renameNoReplace(folder_, aside, aside.substr(1));
   }
 
   SaveCalls& calls_;
@@ -180,31 +189,31 @@ class Placement {
 
 }  // namespace
 
-int replaceChecked(SaveCalls& calls, const toolkit::Folder& folder, const std::string& name,
-                   const std::string& bytes, const std::string& neverWrite) {
+SystemError replaceChecked(SaveCalls& calls, const toolkit::Folder& folder, const std::string& name,
+                           const std::string& bytes, const std::string& neverWrite) {
   const std::string searched = absoluteName(neverWrite);
   // An existing old copy is held until the save is done, so that its number
   // cannot go to another file meanwhile: a file found with it later is this
   // very file.
   FoundFile old;
-  int error = old.find(folder, name);
-  const bool exists = error != ENOENT;
-  if (exists && error == 0) error = refusal(folder, name, old, searched);
-  if (exists && error != 0) return error;
+  SystemError error = old.find(folder, name);
+  const bool exists = !error.is(Kind::kNotFound);
+  if (exists && !error) error = refusal(folder, name, old, searched);
+  if (exists && error) return error;
 
   std::string temporary;
   int descriptor = -1;
   error = platform::createHeldFile(folder, temporaryCopyName, temporary, descriptor);
-  if (error != 0) return error;
+  if (error) return error;
   error = platform::writeAll(descriptor, bytes);
   // The new copy keeps the permissions its user gave the one it replaces.
-  if (error == 0 && exists) platform::keepPermissions(descriptor, old.status());
-  if (error == 0) error = platform::syncToDisk(descriptor);
-  if (error == 0) error = platform::letGoForRenaming(descriptor);
-  if (error != 0) {
+  if (!error && exists) platform::keepPermissions(descriptor, old.status());
+  if (!error) error = platform::syncToDisk(descriptor);
+  if (!error) error = platform::letGoForRenaming(descriptor);
+  if (error) {
     // Closed first: Windows removes no file held open so.
     if (descriptor >= 0) platform::closeDescriptor(descriptor);
-    calls.remove(folder, temporary);
+    (void)calls.remove(folder, temporary);
     return error;
   }
   const Placement placement(calls, folder, temporary, name, searched);

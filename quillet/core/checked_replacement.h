@@ -17,8 +17,9 @@ namespace quillet {
 // refused, and so is whatever the swap finds under the name that is not the
 // very file checked before writing, or no longer passes that check (it gets
 // its name back); a name taken while the bytes were written is never
-// replaced. A replaced file's permissions are kept. 0 or an error number.
-int replaceChecked(SaveCalls& calls, const toolkit::Folder& folder, const std::string& name,
-                   const std::string& bytes, const std::string& neverWrite);
+// replaced. A replaced file's permissions are kept. No error, or the error.
+toolkit::SystemError replaceChecked(SaveCalls& calls, const toolkit::Folder& folder,
+                                    const std::string& name, const std::string& bytes,
+                                    const std::string& neverWrite);
 
 }  // namespace quillet

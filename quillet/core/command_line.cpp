@@ -2,7 +2,7 @@
 
 #include "quillet/core/output_folder.h"
 #include "toolkit/core/command_line.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace quillet {
 

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "toolkit/core/line_breaks.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/processes.h"
 
 namespace quillet {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <system_error>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace quillet {
 

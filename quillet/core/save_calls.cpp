@@ -1,26 +1,28 @@
 #include "quillet/core/save_calls.h"
 
 #include "quillet/core/temporary_copies.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 
-int SaveCalls::swapIn(const toolkit::Folder& folder, const std::string& replacement,
-                      const std::string& target, std::string& displaced) {
+toolkit::SystemError SaveCalls::swapIn(const toolkit::Folder& folder,
+                                       const std::string& replacement, const std::string& target,
+                                       std::string& displaced) {
   return toolkit::platform::swapIn(folder, replacement, target, temporaryCopyName, displaced);
 }
 
-int SaveCalls::swapBack(const toolkit::Folder& folder, const std::string& target,
-                        const std::string& displaced, std::string& replaced) {
+toolkit::SystemError SaveCalls::swapBack(const toolkit::Folder& folder, const std::string& target,
+                                         const std::string& displaced, std::string& replaced) {
   return toolkit::platform::swapBack(folder, target, displaced, temporaryCopyName, replaced);
 }
 
-int SaveCalls::renameNoReplace(const toolkit::Folder& folder, const std::string& from,
-                               const std::string& to) {
+toolkit::SystemError SaveCalls::renameNoReplace(const toolkit::Folder& folder,
+                                                const std::string& from, const std::string& to) {
   return toolkit::platform::renameNoReplace(folder, from, to);
 }
 
-int SaveCalls::remove(const toolkit::Folder& folder, const std::string& name) {
+toolkit::SystemError SaveCalls::remove(const toolkit::Folder& folder, const std::string& name) {
   return toolkit::platform::removeFile(folder, name);
 }
 

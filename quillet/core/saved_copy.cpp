@@ -1,12 +1,10 @@
 #include "quillet/core/saved_copy.h"
 
-#include <cerrno>
-
 #include "quillet/core/checked_replacement.h"
 #include "quillet/core/temporary_copies.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace quillet {
 
@@ -24,8 +22,9 @@ namespace {
   throw toolkit::Error("Cannot create file \"" + toolkit::platform::bytesOf(target) + "\". " + why);
 }
 
-[[noreturn]] void throwCannotWrite(const std::filesystem::path& target, int errorNumber) {
-  throwCannotWrite(target, toolkit::systemErrorDescription(errorNumber));
+[[noreturn]] void throwCannotWrite(const std::filesystem::path& target,
+                                   toolkit::SystemError error) {
+  throwCannotWrite(target, toolkit::systemErrorDescription(error));
 }
 
 }  // namespace
@@ -38,7 +37,9 @@ bool isPlainFileName(std::string_view name) {
 void saveCopy(const TextView& view, const std::filesystem::path& folder, const std::string& name,
               const std::string& neverWrite) {
   const std::filesystem::path target = folder / toolkit::platform::pathOfBytes(name);
-  if (!isPlainFileName(name)) throwCannotWrite(target, EINVAL);
+  if (!isPlainFileName(name)) {
+    throwCannotWrite(target, toolkit::SystemError::of(toolkit::SystemError::Kind::kInvalid));
+  }
   // What saves that died left behind goes first, making room.
   removeAbandonedCopies(folder);
   toolkit::Folder held;
@@ -49,9 +50,10 @@ void saveCopy(const TextView& view, const std::filesystem::path& folder, const s
   }
   // A copy is written whole under a hidden name before it takes its own, so
   // that a failed save leaves the folder as it was.
-  const int error =
-      replaceChecked(systemSaveCalls(), held, name, view.withCrLfBreaks(), neverWrite);
-  if (error != 0) throwCannotWrite(target, error);
+  if (const toolkit::SystemError error =
+          replaceChecked(systemSaveCalls(), held, name, view.withCrLfBreaks(), neverWrite)) {
+    throwCannotWrite(target, error);
+  }
 }
 
 }  // namespace quillet

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 // The boxes' texts and captions that both searches show.
 namespace quillet::texts {

@@ -5,7 +5,8 @@
 #include <random>
 #include <system_error>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace quillet {
 namespace {
@@ -53,7 +54,7 @@ void removeAbandonedCopies(const std::filesystem::path& folder) {
     if (!isTemporaryCopyName(toolkit::platform::nameBytes(entry->path()))) continue;
     // One that its writer still holds, or that cannot go now, waits for the
     // next clean-up.
-    if (toolkit::platform::removeAbandonedFile(entry->path()) != 0) continue;
+    (void)toolkit::platform::removeAbandonedFile(entry->path());
   }
 }
 

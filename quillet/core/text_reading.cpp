@@ -1,9 +1,8 @@
 #include "quillet/core/text_reading.h"
 
-#include <cerrno>
 #include <cstring>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
 
 namespace quillet {
 namespace {
@@ -63,14 +62,11 @@ toolkit::ReadFailure readIfItMayHold(const toolkit::Folder& folder, const std::s
     const std::size_t left = expected > size ? static_cast<std::size_t>(expected) - size : 0;
     const std::size_t wanted = size <= expected && left < step ? left + 1 : step;
     if (bytes.size() < held + wanted) bytes.resize(held + wanted);
-    const long long got =
-        toolkit::platform::readAt(file.descriptor(), bytes.data() + held, wanted, size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+    std::size_t gotBytes = 0;
+    if (toolkit::platform::readAt(file.descriptor(), bytes.data() + held, wanted, size, gotBytes)) {
       return failed({Failure::Kind::kReadError});
     }
-    if (got == 0) break;
-    const auto gotBytes = static_cast<std::size_t>(got);
+    if (gotBytes == 0) break;
     held += gotBytes;
     if (base + held > toolkit::kTextViewCapacity) return failed({Failure::Kind::kTooLarge});
     const bool ended = base + held == expected && gotBytes < wanted;

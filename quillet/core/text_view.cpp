@@ -8,7 +8,7 @@
 
 #include "quillet/core/upper_case.h"
 #include "toolkit/core/line_breaks.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/whole_file.h"
 
 namespace quillet {

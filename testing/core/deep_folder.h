@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/renaming.h"
 
 // A chain of folders under a parent whose last one has a path of at least
 // `length` characters (past Windows' MAX_PATH, say), removed with the files
@@ -29,9 +30,9 @@ class DeepFolder {
       std::vector<toolkit::platform::FolderEntry> entries;
       const toolkit::Folder last(path());
       // What cannot be removed stays behind: the folders above then stay too.
-      if (toolkit::platform::readFolder(last, entries) == 0) {
+      if (!toolkit::platform::readFolder(last, entries)) {
         for (const auto& entry : entries) {
-          if (toolkit::platform::removeFile(last, entry.name) != 0) break;
+          if (toolkit::platform::removeFile(last, entry.name)) break;
         }
       }
     } catch (const std::exception&) {

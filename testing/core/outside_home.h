@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 // For the benchmarks that delete files for real: throws unless the folder
 // lies outside the user's home folder, where the generated folders they are

@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 // Qt's offscreen platform on Windows takes its fonts from one folder
 // (QT_QPA_FONTDIR) instead of the system's. Under wine it has found none

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include "testing/core/temp_folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 int main(int argc, char** argv) {
   // Qt's own setters: POSIX's setenv is missing on Windows.

@@ -13,7 +13,7 @@
 
 #include "testing/core/deep_folder.h"
 #include "testing/core/temp_folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace fs = std::filesystem;
 using toolkit::platform::bytesOf;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace toolkit {
 

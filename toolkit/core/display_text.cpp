@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/windows1250.h"
 
 namespace toolkit {

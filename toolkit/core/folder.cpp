@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 
 Folder::Folder(const std::filesystem::path& path) {
-  if (const int error = platform::openFolder(path, descriptor_); error != 0) {
+  if (const SystemError error = platform::openFolder(path, descriptor_)) {
     throw Error(ioErrorText(error));
   }
   path_ = path;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
 
 namespace toolkit {
 

@@ -2,14 +2,14 @@
 
 #include <QCollator>
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 #include <string>
 #include <system_error>
 
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/wildcard_mask.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace toolkit {
 
 void enterFolder(const fs::path& folder) {
-  if (const int error = platform::enterFolder(folder); error != 0) throw Error(ioErrorText(error));
+  if (const SystemError error = platform::enterFolder(folder)) throw Error(ioErrorText(error));
 }
 
 fs::path currentFolder() {
@@ -31,7 +31,7 @@ namespace {
 // order. Throws toolkit::Error when the folder cannot be read.
 std::vector<std::string> visibleNames(const Folder& folder, platform::FolderEntry::Kind kind) {
   std::vector<platform::FolderEntry> entries;
-  if (const int error = platform::readFolder(folder, entries); error != 0) {
+  if (const SystemError error = platform::readFolder(folder, entries)) {
     throw Error(ioErrorText(error));
   }
   std::vector<std::string> names;

@@ -1,7 +1,7 @@
 #include "toolkit/core/folder_tree.h"
 
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 namespace {

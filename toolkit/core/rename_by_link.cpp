@@ -1,27 +1,29 @@
 #include "toolkit/core/rename_by_link.h"
 
 #include <atomic>
-#include <cerrno>
 #include <random>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
 
 namespace toolkit {
 
-int LinkRenameCalls::hold(const Folder& folder, const std::string& name, int& descriptor) {
+SystemError LinkRenameCalls::hold(const Folder& folder, const std::string& name, int& descriptor) {
   return platform::holdName(folder, name, descriptor);
 }
 
-int LinkRenameCalls::link(int descriptor, const Folder& folder, const std::string& name) {
+SystemError LinkRenameCalls::link(int descriptor, const Folder& folder, const std::string& name) {
   return platform::linkHeldFile(descriptor, folder, name);
 }
 
-int LinkRenameCalls::renameOverPrivateName(const Folder& folder, const std::string& from,
-                                           const std::string& to) {
+SystemError LinkRenameCalls::renameOverPrivateName(const Folder& folder, const std::string& from,
+                                                   const std::string& to) {
   return platform::renameOverPrivateName(folder, from, to);
 }
 
-int LinkRenameCalls::remove(const Folder& folder, const std::string& name) {
+SystemError LinkRenameCalls::remove(const Folder& folder, const std::string& name) {
   return platform::removeFile(folder, name);
 }
 
@@ -56,42 +58,43 @@ struct Held {
 // take a file saved under it meanwhile; so whatever it names is moved to a
 // private name first, looked at there, and removed only when it is that
 // file. Another file gets its name back, never replacing a third (which
-// would have replaced it anyway; it then keeps the private name). 0 also
-// when the name is gone or names another file now; the error of the move
-// when it fails, nothing changed then.
-int dropName(LinkRenameCalls& calls, const Folder& folder, const std::string& name,
-             const FileStatus& file) {
+// would have replaced it anyway; it then keeps the private name). No error
+// also when the name is gone or names another file now; the error of the
+// move when it fails, nothing changed then.
+SystemError dropName(LinkRenameCalls& calls, const Folder& folder, const std::string& name,
+                     const FileStatus& file) {
   const std::string moved = privateName();
-  const int error = calls.renameOverPrivateName(folder, name, moved);
-  if (error == ENOENT) return 0;
-  if (error != 0) return error;
+  const SystemError error = calls.renameOverPrivateName(folder, name, moved);
+  if (error.is(SystemError::Kind::kNotFound)) return {};
+  if (error) return error;
   FileStatus found;
   if (platform::statusOfName(folder, moved, false, found) && found.sameFileAs(file)) {
     // Should this fail, the file keeps a spare hidden name as well.
-    calls.remove(folder, moved);
-    return 0;
+    (void)calls.remove(folder, moved);
+    return {};
   }
   Held other;
-  if (calls.hold(folder, moved, other.descriptor) == 0 &&
-      calls.link(other.descriptor, folder, name) == 0) {
-    calls.remove(folder, moved);
+  if (!calls.hold(folder, moved, other.descriptor) && !calls.link(other.descriptor, folder, name)) {
+    (void)calls.remove(folder, moved);
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
 
 // The file is held from the start and linked through its descriptor, so the
 // new name goes to that very file whatever `from` names by then.
-int renameByLink(LinkRenameCalls& calls, const Folder& folder, const std::string& from,
-                 const std::string& to) {
+SystemError renameByLink(LinkRenameCalls& calls, const Folder& folder, const std::string& from,
+                         const std::string& to) {
   Held file;
-  if (const int error = calls.hold(folder, from, file.descriptor); error != 0) return error;
+  if (const SystemError error = calls.hold(folder, from, file.descriptor)) return error;
   FileStatus status;
-  if (!platform::statusOfDescriptor(file.descriptor, status)) return EIO;
-  if (const int error = calls.link(file.descriptor, folder, to); error != 0) return error;
-  const int dropped = dropName(calls, folder, from, status);
-  if (dropped != 0) dropName(calls, folder, to, status);
+  if (!platform::statusOfDescriptor(file.descriptor, status)) {
+    return SystemError::of(SystemError::Kind::kIo);
+  }
+  if (const SystemError error = calls.link(file.descriptor, folder, to)) return error;
+  const SystemError dropped = dropName(calls, folder, from, status);
+  if (dropped) (void)dropName(calls, folder, to, status);
   return dropped;
 }
 

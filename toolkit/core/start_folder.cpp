@@ -7,7 +7,9 @@
 #include "toolkit/core/console.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 
@@ -21,7 +23,7 @@ void enterStartFolder(const std::string& folder) {
   }
   // Opened "with" a program, a file means the folder it is in.
   if (!platform::isFolder(status)) path = path.parent_path();
-  if (const int failure = platform::enterFolder(path); failure != 0) {
+  if (const SystemError failure = platform::enterFolder(path)) {
     throw Error("cannot open the folder \"" + platform::bytesOf(path) +
                 "\": " + ioErrorText(failure));
   }

@@ -10,7 +10,9 @@
 #include "toolkit/core/answers_within.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/mount_table.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/drives.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace fs = std::filesystem;
 

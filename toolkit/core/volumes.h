@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/drives.h"
 
 namespace toolkit {
 

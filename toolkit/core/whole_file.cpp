@@ -1,18 +1,19 @@
 #include "toolkit/core/whole_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <utility>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
 namespace toolkit {
 
-void throwCannotOpenFile(const Folder& folder, const std::string& name, int errorNumber) {
+void throwCannotOpenFile(const Folder& folder, const std::string& name, SystemError error) {
   throw Error("Cannot open file \"" + folder.fullPath(name) + "\". " +
-              systemErrorDescription(errorNumber));
+              systemErrorDescription(error));
 }
 
 void throwTextTooLarge() { throw Error("Text exceeds memo capacity"); }
@@ -22,7 +23,7 @@ void throwReadError() { throw Error("Stream read error"); }
 void throwReadFailure(const Folder& folder, const std::string& name, const ReadFailure& failure) {
   switch (failure.kind) {
     case ReadFailure::Kind::kCannotOpen:
-      throwCannotOpenFile(folder, name, failure.errorNumber);
+      throwCannotOpenFile(folder, name, failure.systemError);
     case ReadFailure::Kind::kTooLarge:
       throwTextTooLarge();
     case ReadFailure::Kind::kReadError:
@@ -53,12 +54,12 @@ void WholeFile::close() {
   descriptor_ = -1;
 }
 
-int WholeFile::adopt(int descriptor) {
+SystemError WholeFile::adopt(int descriptor) {
   close();
   nameIsLink_ = false;
   descriptor_ = descriptor;
-  if (platform::statusOfDescriptor(descriptor_, status_)) return 0;
-  const int error = errno != 0 ? errno : EIO;
+  if (platform::statusOfDescriptor(descriptor_, status_)) return {};
+  const SystemError error = SystemError::lastOr(SystemError::Kind::kIo);
   close();
   return error;
 }
@@ -66,30 +67,31 @@ int WholeFile::adopt(int descriptor) {
 ReadFailure WholeFile::open(const Folder& folder, const std::string& name, Links links,
                             Writers writers) {
   close();
-  const auto cannotOpen = [](int errorNumber) {
-    return ReadFailure{ReadFailure::Kind::kCannotOpen, errorNumber};
+  const auto cannotOpen = [](SystemError error) {
+    return ReadFailure{ReadFailure::Kind::kCannotOpen, error};
   };
-  int errorNumber = 0;
   nameIsLink_ = false;
   const bool othersMayWrite = writers == Writers::kMayGoOn;
-  int fd =
-      platform::openForReading(folder, name, links == Links::kFollow, errorNumber, othersMayWrite);
-  if (fd < 0 && errorNumber == ELOOP && links == Links::kNoteLink) {
+  int fd = -1;
+  SystemError error =
+      platform::openForReading(folder, name, links == Links::kFollow, fd, othersMayWrite);
+  if (error.is(SystemError::Kind::kLink) && links == Links::kNoteLink) {
     // The name is a symbolic link (or a loop of them, which fails again).
     nameIsLink_ = true;
-    fd = platform::openForReading(folder, name, true, errorNumber, othersMayWrite);
+    error = platform::openForReading(folder, name, true, fd, othersMayWrite);
   }
-  if (fd < 0) return cannotOpen(errorNumber);
+  if (error) return cannotOpen(error);
   descriptor_ = fd;
   if (!platform::statusOfDescriptor(fd, status_)) {
-    const int statusError = errno;
+    const SystemError statusError = SystemError::lastOr(SystemError::Kind::kIo);
     close();
     return cannotOpen(statusError);
   }
   if (!platform::isRegularFile(fd, status_)) {
     const bool isFolder = platform::isFolder(status_);
     close();
-    return cannotOpen(isFolder ? EISDIR : platform::kNotARegularFile);
+    return cannotOpen(isFolder ? SystemError::of(SystemError::Kind::kIsAFolder)
+                               : platform::notARegularFile());
   }
   return {};
 }
@@ -109,13 +111,12 @@ ReadFailure WholeFile::read(ReadBuffer& buffer, std::size_t& size) const {
       capacity *= 2;
       bytes = buffer.room(capacity, size);
     }
-    const long long got = platform::readAt(descriptor_, bytes + size, capacity - 1 - size, size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+    std::size_t got = 0;
+    if (platform::readAt(descriptor_, bytes + size, capacity - 1 - size, size, got)) {
       return ReadFailure{ReadFailure::Kind::kReadError};
     }
     if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+    size += got;
     // Exactly the size it had when opened, with room to spare: that was its
     // end, and one more read would only return nothing.
     if (size == status_.size) break;

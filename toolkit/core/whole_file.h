@@ -5,7 +5,6 @@
 #include <string>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace toolkit {
 
@@ -29,7 +28,7 @@ std::string readWholeFile(const std::filesystem::path& path);
 struct ReadFailure {
   enum class Kind { kNone, kCannotOpen, kTooLarge, kReadError };
   Kind kind = Kind::kNone;
-  int errorNumber = 0;  // for kCannotOpen
+  SystemError systemError{};  // for kCannotOpen
 
   explicit operator bool() const { return kind != Kind::kNone; }
 };
@@ -73,8 +72,8 @@ class WholeFile {
   ReadFailure open(const Folder& folder, const std::string& name, Links links = Links::kFollow,
                    Writers writers = Writers::kKeptOut);
   // Takes over a descriptor opened otherwise (see platform::openForDeletion):
-  // 0, or the error of asking its status (it is then closed).
-  int adopt(int descriptor);
+  // no error, or the error of asking its status (it is then closed).
+  SystemError adopt(int descriptor);
   bool isOpen() const { return descriptor_ >= 0; }
   void close();
 
@@ -99,7 +98,7 @@ class WholeFile {
 // The failures of loading a file into a text view, with the texts every reader
 // of whole files reports them by.
 [[noreturn]] void throwCannotOpenFile(const Folder& folder, const std::string& name,
-                                      int errorNumber);
+                                      SystemError error);
 [[noreturn]] void throwTextTooLarge();
 [[noreturn]] void throwReadError();
 

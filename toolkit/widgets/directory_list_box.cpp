@@ -8,7 +8,7 @@
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/folder_tree.h"
 #include "toolkit/core/guarded.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 
 namespace fs = std::filesystem;

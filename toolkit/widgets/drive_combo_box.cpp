@@ -5,7 +5,6 @@
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
-#include "toolkit/core/platform.h"
 
 namespace fs = std::filesystem;
 

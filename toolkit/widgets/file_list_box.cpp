@@ -14,7 +14,7 @@
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
 #include "toolkit/core/guarded.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/volumes.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 

@@ -3,7 +3,7 @@
 #include <QFontInfo>
 #include <QWidget>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace toolkit {
 

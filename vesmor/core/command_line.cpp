@@ -1,7 +1,7 @@
 #include "vesmor/core/command_line.h"
 
 #include "toolkit/core/command_line.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "vesmor/core/deletion_journal.h"
 
 namespace vesmor {

@@ -1,6 +1,6 @@
 #include "vesmor/core/copy_deletion.h"
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 #include "vesmor/core/held_handle_deletion.h"
 #include "vesmor/core/rename_aside_deletion.h"
 

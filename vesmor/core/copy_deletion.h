@@ -31,7 +31,7 @@ struct DeletionResult {
   bool copyInUse = false;  // another program has it open, or nobody can tell
   // For kFailed: the journal's error, or the system's refusal of this copy.
   std::exception_ptr error;
-  int errorNumber = 0;
+  toolkit::SystemError systemError{};
 };
 
 // What the deletions of one click share across threads: whether one was

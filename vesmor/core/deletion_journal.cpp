@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 #include "vesmor/core/journal_line.h"
 #include "vesmor/core/journal_reading.h"
 #include "vesmor/core/set_aside.h"
@@ -137,24 +140,24 @@ bool DeletionJournal::isOwn(const std::string& privateName) const {
   return parsed && parsed->session == session_;
 }
 
-void DeletionJournal::throwCannotWrite(int errorNumber) const {
+void DeletionJournal::throwCannotWrite(toolkit::SystemError error) const {
   throw toolkit::Error("Cannot write the journal of deletions \"" +
                        toolkit::platform::bytesOf(file_.path()) + "\". " +
-                       toolkit::systemErrorDescription(errorNumber));
+                       toolkit::systemErrorDescription(error));
 }
 
 // Once per session, before its first file leaves: the session's lock and its
 // first line on the disk. Its files need nothing more to be found again.
 void DeletionJournal::beginSession() {
   // The lock's folder is made again with it, should it go.
-  if (const int error = lock_.hold(); error != 0) throwCannotWrite(error);
+  if (const toolkit::SystemError error = lock_.hold()) throwCannotWrite(error);
   if (sessionBegun_) return;
   const std::lock_guard lock(mutex_);
   if (sessionBegun_) return;
   const std::string line =
       journalLine({timeNow(offsetFromUtc_), kSession, session_, {}, {}, {}, {}, {}, {}});
-  if (const int error = file_.append(line); error != 0) throwCannotWrite(error);
-  if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
+  if (const toolkit::SystemError error = file_.append(line)) throwCannotWrite(error);
+  if (const toolkit::SystemError error = file_.sync()) throwCannotWrite(error);
   sessionBegun_ = true;
 }
 
@@ -174,8 +177,8 @@ void DeletionJournal::record(const Event& event, bool mustSucceed) {
                    toolkit::platform::bytesOf(event.folder.path()), event.privateName, event.name,
                    event.kept, event.file});
   if (mustSucceed) beginSession();
-  const int error = file_.append(line);
-  if (error != 0 && mustSucceed) throwCannotWrite(error);
+  const toolkit::SystemError error = file_.append(line);
+  if (error && mustSucceed) throwCannotWrite(error);
 }
 
 void DeletionJournal::settingAside(const toolkit::Folder& folder, const std::string& privateName,
@@ -245,7 +248,7 @@ bool DeletionJournal::beginSessionNow() noexcept {
 }
 
 void DeletionJournal::flush() {
-  if (const int error = file_.sync(); error != 0) throwCannotWrite(error);
+  if (const toolkit::SystemError error = file_.sync()) throwCannotWrite(error);
 }
 
 void DeletionJournal::flushQuietly() noexcept { (void)file_.sync(); }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 #include "vesmor/core/journal_file.h"
 #include "vesmor/core/session_lock.h"
 
@@ -125,7 +124,7 @@ class DeletionJournal {
   struct Event;
   void record(const Event& event, bool mustSucceed);
   void beginSession();
-  [[noreturn]] void throwCannotWrite(int errorNumber) const;
+  [[noreturn]] void throwCannotWrite(toolkit::SystemError error) const;
   std::filesystem::path lockFile(const std::string& session) const;
   bool isOwn(const std::string& privateName) const;
   void closedOwn();

@@ -6,7 +6,8 @@
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/wildcard_mask.h"
 #include "vesmor/core/duplicate_removal.h"
 #include "vesmor/core/file_list_in_memory.h"

@@ -24,9 +24,9 @@ std::string hiddenFilesText(int hidden) {
 }
 
 [[noreturn]] void throwCannotDelete(const toolkit::Folder& folder, const std::string& name,
-                                    int errorNumber, int hidden) {
+                                    toolkit::SystemError error, int hidden) {
   std::string text = "Cannot delete file \"" + folder.fullPath(name) + "\". " +
-                     toolkit::systemErrorDescription(errorNumber);
+                     toolkit::systemErrorDescription(error);
   if (hidden > 0) text += ". " + hiddenFilesText(hidden);
   throw toolkit::Error(text);
 }
@@ -199,7 +199,7 @@ DuplicateRemoval::Walked DuplicateRemoval::showAndCarryOut(const toolkit::Folder
             const std::size_t failed = execution->firstFailure().value_or(deletion);
             const DeletionResult& failure = execution->result(failed, [] {});
             if (failure.error) std::rethrow_exception(failure.error);
-            throwCannotDelete(folder, execution->copyName(failed), failure.errorNumber,
+            throwCannotDelete(folder, execution->copyName(failed), failure.systemError,
                               shared.hidden);
           }
         }
@@ -231,7 +231,7 @@ void DuplicateRemoval::stopWith(const toolkit::Folder& folder, const PassPlan::S
   if (!dryRun_) journal_.flushQuietly();
   const ListedFile& file = *names_[stop.name];
   if (stop.kind == PassPlan::Stop::Kind::kCannotTakeOut) {
-    throwCannotDelete(folder, file.name, stop.errorNumber, hidden);
+    throwCannotDelete(folder, file.name, stop.systemError, hidden);
   }
   if (file.exception) std::rethrow_exception(file.exception);
   toolkit::throwReadFailure(folder, file.name, file.failure);

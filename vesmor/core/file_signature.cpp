@@ -1,4 +1,5 @@
 #include "vesmor/core/file_signature.h"
+#include "toolkit/core/system/files.h"
 
 namespace vesmor {
 

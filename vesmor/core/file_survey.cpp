@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
 #include "vesmor/core/copy_deletion.h"
 #include "vesmor/core/text_fingerprints.h"
 #include "vesmor/core/worker_pool.h"
@@ -205,7 +207,7 @@ void askOfTwins(const toolkit::Folder& folder, const std::vector<ListedFile*>& f
     ListedFile& file = *twins[index];
     file.readOnly = isReadOnly(folder, file.name, file.signature);
     if (askInUse) file.inUse = false;
-    file.takeOutRefusal = 0;
+    file.takeOutRefusal = {};
     if (file.signature.nameIsLink()) {
       file.linkTargets = linkTargetsOf(folder, file.name);
       toolkit::FileStatus link;

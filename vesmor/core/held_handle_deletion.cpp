@@ -1,11 +1,12 @@
 #include "vesmor/core/held_handle_deletion.h"
 
-#include <cerrno>
-
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/writers.h"
 
 namespace vesmor {
 namespace {
+
+using Kind = toolkit::SystemError::Kind;
 
 DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
   DeletionResult result;
@@ -19,21 +20,23 @@ DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
 
 void HeldHandleDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
   int descriptor = -1;
-  const int error = toolkit::platform::openForDeletion(folder, file.name, descriptor);
-  if (error == 0) {
+  const toolkit::SystemError error =
+      toolkit::platform::openForDeletion(folder, file.name, descriptor);
+  if (!error) {
     toolkit::platform::closeDescriptor(descriptor);
-  } else if (error == EBUSY) {
+  } else if (error.is(Kind::kInUse)) {
     file.inUse = true;
-  } else if (error != ENOENT) {
+  } else if (!error.is(Kind::kNotFound)) {
     file.takeOutRefusal = error;
   }
 }
 
-DeletionResult HeldHandleDeletion::failed(int errorNumber, std::exception_ptr error) {
+DeletionResult HeldHandleDeletion::failed(toolkit::SystemError systemError,
+                                          std::exception_ptr error) {
   shared_.refused = true;
   DeletionResult result;
   result.kind = DeletionResult::Kind::kFailed;
-  result.errorNumber = errorNumber;
+  result.systemError = systemError;
   result.error = std::move(error);
   return result;
 }
@@ -52,18 +55,18 @@ DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedF
   }
   const FileSignature& read = copy.signature;
   int descriptor = -1;
-  const int openError = calls_.openForDeletion(folder, copy.name, descriptor);
+  const toolkit::SystemError openError = calls_.openForDeletion(folder, copy.name, descriptor);
   // Gone meanwhile, or open elsewhere in a way that excludes us (for writing,
   // say): in use, so it stays.
-  if (openError == ENOENT) return stays(true);
-  if (openError == EBUSY) {
+  if (openError.is(Kind::kNotFound)) return stays(true);
+  if (openError.is(Kind::kInUse)) {
     DeletionResult inUse = stays(true);
     inUse.copyInUse = true;
     return inUse;
   }
-  if (openError != 0) return failed(openError);
+  if (openError) return failed(openError);
   toolkit::WholeFile held;
-  if (held.adopt(descriptor) != 0) return stays(true);
+  if (held.adopt(descriptor)) return stays(true);
   const toolkit::FileStatus& now = held.status();
   const bool sameAsRead = read.nameIsLink()
                               ? toolkit::platform::isLinkStatus(now) && read.nameHolds(now)
@@ -95,9 +98,9 @@ DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedF
     journal_.deleting(folder, copy.name, kept.name, setAsideFile(read));
   } catch (...) {
     releaseBoth();
-    return failed(0, std::current_exception());
+    return failed({}, std::current_exception());
   }
-  if (const int error = calls_.deleteWhenClosed(copyLoader_.keptDescriptor()); error != 0) {
+  if (const toolkit::SystemError error = calls_.deleteWhenClosed(copyLoader_.keptDescriptor())) {
     releaseBoth();
     return failed(error);
   }

@@ -34,7 +34,7 @@ class HeldHandleDeletion : public CopyDeletion {
   static void askWhetherInUse(const toolkit::Folder& folder, ListedFile& file);
 
  private:
-  DeletionResult failed(int errorNumber, std::exception_ptr error = nullptr);
+  DeletionResult failed(toolkit::SystemError systemError, std::exception_ptr error = nullptr);
 
   DeletionJournal& journal_;
   FolderCalls& calls_;

@@ -1,4 +1,7 @@
 #include "vesmor/core/journal_file.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
 #include <chrono>
 #include <mutex>
@@ -27,11 +30,13 @@ fs::path olderFile(const fs::path& file, int age) {
 bool endsWithLineBreak(const fs::path& file, std::uint64_t size) {
   if (size == 0) return true;
   int descriptor = -1;
-  if (toolkit::platform::openOwnFileForReading(file, descriptor) != 0) return false;
+  if (toolkit::platform::openOwnFileForReading(file, descriptor)) return false;
   char last = 0;
-  const long long read = toolkit::platform::readAt(descriptor, &last, 1, size - 1);
+  std::size_t read = 0;
+  const toolkit::SystemError error =
+      toolkit::platform::readAt(descriptor, &last, 1, size - 1, read);
   toolkit::platform::closeDescriptor(descriptor);
-  return read == 1 && last == '\n';
+  return !error && read == 1 && last == '\n';
 }
 
 }  // namespace
@@ -52,24 +57,24 @@ std::vector<fs::path> JournalFile::generations(const fs::path& file) {
   return files;
 }
 
-int JournalFile::open() {
+toolkit::SystemError JournalFile::open() {
   close();
   int descriptor = -1;
-  if (const int error = toolkit::platform::openForAppending(file_, descriptor); error != 0) {
+  if (const toolkit::SystemError error = toolkit::platform::openForAppending(file_, descriptor)) {
     return error;
   }
   descriptor_ = descriptor;
   lookedAtNs_ = steadyNowNs();
   if (!toolkit::platform::statusOfDescriptor(descriptor_, opened_)) opened_ = {};
   if (opened_.size == 0) {
-    if (const int error = toolkit::platform::writeAll(descriptor_, header_); error != 0) {
+    if (const toolkit::SystemError error = toolkit::platform::writeAll(descriptor_, header_)) {
       lineMayBeCut_ = true;
       return error;
     }
   } else if (!endsWithLineBreak(file_, opened_.size)) {
     lineMayBeCut_ = true;
   }
-  return 0;
+  return {};
 }
 
 // Whether the name led to the file held open, at a size below the bound, at a
@@ -103,7 +108,7 @@ void JournalFile::rotate() {
   int lock = -1;
   fs::path lockFile = file_;
   lockFile += toolkit::platform::pathOfBytes(".rotating");
-  if (toolkit::platform::holdLock(lockFile, lock) != 0) return;  // another one rotates
+  if (toolkit::platform::holdLock(lockFile, lock)) return;  // another one rotates
   toolkit::FileStatus named;
   if (toolkit::platform::statusOfName(toolkit::Folder(), toolkit::platform::bytesOf(file_), false,
                                       named) &&
@@ -117,29 +122,29 @@ void JournalFile::rotate() {
   toolkit::platform::closeDescriptor(lock);
 }
 
-int JournalFile::append(std::string_view line) {
+toolkit::SystemError JournalFile::append(std::string_view line) {
   {
     // The usual way: the file is open, named, of room, and ends with a line.
     std::shared_lock lock(mutex_);
     if (descriptor_ >= 0 && !lineMayBeCut_ && namedLately()) {
-      const int error = toolkit::platform::writeAll(descriptor_, line);
-      if (error != 0) lineMayBeCut_ = true;
+      const toolkit::SystemError error = toolkit::platform::writeAll(descriptor_, line);
+      if (error) lineMayBeCut_ = true;
       return error;
     }
   }
   const std::unique_lock lock(mutex_);
   std::uint64_t size = 0;
   if (descriptor_ < 0 || !stillNamed(size)) {
-    if (const int error = open(); error != 0) return error;
+    if (const toolkit::SystemError error = open()) return error;
     size = opened_.size;
   }
   if (size >= kRotateAt) {
     rotate();
     if (!stillNamed(size)) {
-      if (const int error = open(); error != 0) return error;
+      if (const toolkit::SystemError error = open()) return error;
     }
   }
-  int error = 0;
+  toolkit::SystemError error;
   if (lineMayBeCut_) {
     std::string framed = "\n";
     framed += line;
@@ -147,13 +152,13 @@ int JournalFile::append(std::string_view line) {
   } else {
     error = toolkit::platform::writeAll(descriptor_, line);
   }
-  lineMayBeCut_ = error != 0;
+  lineMayBeCut_ = static_cast<bool>(error);
   return error;
 }
 
-int JournalFile::sync() {
+toolkit::SystemError JournalFile::sync() {
   const std::shared_lock lock(mutex_);
-  return descriptor_ < 0 ? 0 : toolkit::platform::syncToDisk(descriptor_);
+  return descriptor_ < 0 ? toolkit::SystemError() : toolkit::platform::syncToDisk(descriptor_);
 }
 
 }  // namespace vesmor

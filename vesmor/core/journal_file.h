@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace vesmor {
 
@@ -41,16 +40,16 @@ class JournalFile {
 
   const std::filesystem::path& path() const { return file_; }
 
-  // 0, or the error number of opening or writing the file.
-  [[nodiscard]] int append(std::string_view line);
-  // Waits until what was appended is on the disk: 0 or an error number.
-  [[nodiscard]] int sync();
+  // No error, or the error of opening or writing the file.
+  toolkit::SystemError append(std::string_view line);
+  // Waits until what was appended is on the disk: no error, or the error.
+  toolkit::SystemError sync();
 
   // The journal's files, newest first: the file itself, then its older ones.
   static std::vector<std::filesystem::path> generations(const std::filesystem::path& file);
 
  private:
-  [[nodiscard]] int open();
+  toolkit::SystemError open();
   void close();
   // Whether the name still leads to the file held open; its size then.
   bool stillNamed(std::uint64_t& size) const;

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
 #include "vesmor/core/journal_line.h"
 
 namespace vesmor {
@@ -62,15 +63,16 @@ bool isJournalTime(std::string_view field) {
 void forEachJournalRecord(const std::filesystem::path& file,
                           const std::function<void(const std::vector<std::string>&)>& visit) {
   int descriptor = -1;
-  if (toolkit::platform::openOwnFileForReading(file, descriptor) != 0) return;
+  if (toolkit::platform::openOwnFileForReading(file, descriptor)) return;
   std::string line;
   bool skipping = false;  // within a run too long to be a record
   const auto piece = std::make_unique<char[]>(kPiece);
   for (std::size_t offset = 0;;) {
-    const long long read = toolkit::platform::readAt(descriptor, piece.get(), kPiece, offset);
-    if (read <= 0) break;
-    offset += static_cast<std::size_t>(read);
-    std::string_view rest(piece.get(), static_cast<std::size_t>(read));
+    std::size_t read = 0;
+    if (toolkit::platform::readAt(descriptor, piece.get(), kPiece, offset, read) || read == 0)
+      break;
+    offset += read;
+    std::string_view rest(piece.get(), read);
     while (!rest.empty()) {
       const std::size_t end = rest.find('\n');
       const std::string_view part = rest.substr(0, end);

@@ -2,7 +2,9 @@
 
 #include <set>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
 #include "vesmor/core/set_aside.h"
 
 namespace vesmor {

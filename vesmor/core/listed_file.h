@@ -49,7 +49,7 @@ struct ListedFile {
   bool inUse = false;
   // The system's error for taking it out of its folder, when it can be
   // foreseen (a folder that may not be written): the click stops there.
-  int takeOutRefusal = 0;
+  toolkit::SystemError takeOutRefusal{};
   // For a symbolic link: every further link of its chain and the file at
   // its end.
   std::vector<FileIdentity> linkTargets;

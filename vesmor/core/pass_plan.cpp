@@ -24,7 +24,7 @@ class Walk {
   bool compare(std::uint32_t referenceName, std::uint32_t candidateName);
   void dropName(std::uint32_t name);
   bool pointedToByListedLink(const ListedFile& file) const;
-  void stopAt(PassPlan::Stop::Kind kind, std::uint32_t name, int errorNumber = 0);
+  void stopAt(PassPlan::Stop::Kind kind, std::uint32_t name, toolkit::SystemError error = {});
 
   const std::vector<ListedFile*>& files_;
 
@@ -92,9 +92,8 @@ Walk::Walk(const std::vector<ListedFile*>& files, const std::vector<std::uint32_
   }
 }
 
-void Walk::stopAt(PassPlan::Stop::Kind kind, std::uint32_t name, int errorNumber) {
-  plan_.stop =
-      PassPlan::Stop{kind, plan_.turns.size() - 1, plan_.deletions.size(), name, errorNumber};
+void Walk::stopAt(PassPlan::Stop::Kind kind, std::uint32_t name, toolkit::SystemError error) {
+  plan_.stop = PassPlan::Stop{kind, plan_.turns.size() - 1, plan_.deletions.size(), name, error};
 }
 
 PassPlan Walk::run() {
@@ -174,7 +173,7 @@ bool Walk::compare(std::uint32_t referenceName, std::uint32_t candidateName) {
                      (kept.signature.nameIsLink() && !copy.signature.nameIsLink()) ||
                      copy.readOnly || copy.inUse || copy.unsettled || pointedToByListedLink(copy);
   if (stays) return true;
-  if (copy.takeOutRefusal != 0) {
+  if (copy.takeOutRefusal) {
     stopAt(PassPlan::Stop::Kind::kCannotTakeOut, candidateName, copy.takeOutRefusal);
     return false;
   }

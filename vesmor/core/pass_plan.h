@@ -26,14 +26,14 @@ struct PassPlan {
   // Where the walk stops with an error, instead of going on: before the
   // deletion of that index (in turn `turn`), because the named file cannot be
   // read there or because the system would refuse to take it out of its
-  // folder (errorNumber).
+  // folder (systemError).
   struct Stop {
     enum class Kind { kCannotRead, kCannotTakeOut };
     Kind kind = Kind::kCannotRead;
     std::size_t turn = 0;
     std::size_t deletion = 0;
     std::uint32_t name = 0;
-    int errorNumber = 0;
+    toolkit::SystemError systemError{};
   };
 
   std::vector<Turn> turns;

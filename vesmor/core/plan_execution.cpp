@@ -5,7 +5,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/processes.h"
 #include "vesmor/core/loading_budget.h"
 
 namespace vesmor {

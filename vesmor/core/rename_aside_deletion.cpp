@@ -1,13 +1,14 @@
 #include "vesmor/core/rename_aside_deletion.h"
 
-#include <cerrno>
-
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/writers.h"
 #include "vesmor/core/set_aside.h"
 #include "vesmor/core/text_fingerprints.h"
 
 namespace vesmor {
 namespace {
+
+using Kind = toolkit::SystemError::Kind;
 
 // Renames of a file to a fresh private name before the attempt is given up.
 constexpr int kMostPrivateNames = 100;
@@ -35,7 +36,7 @@ void RenameAsideDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedF
     }
     opened = &probe;
   }
-  if (toolkit::platform::keepWritersOut(opened->descriptor()) != 0) {
+  if (toolkit::platform::keepWritersOut(opened->descriptor())) {
     file.inUse = true;
   } else {
     toolkit::platform::letWritersIn(opened->descriptor());
@@ -70,7 +71,7 @@ bool RenameAsideDeletion::keepFrom(const toolkit::Folder& folder, const ListedFi
     return false;
   }
   keptSignature_ = opened;
-  keptLeased_ = toolkit::platform::keepWritersOut(keptLoader_.keptDescriptor()) == 0;
+  keptLeased_ = !toolkit::platform::keepWritersOut(keptLoader_.keptDescriptor());
   return true;
 }
 
@@ -103,11 +104,11 @@ DeletionResult RenameAsideDeletion::giveBack(const toolkit::Folder& folder,
   return stays(true, keptSurprised);
 }
 
-DeletionResult RenameAsideDeletion::refusedBySystem(int errorNumber) {
+DeletionResult RenameAsideDeletion::refusedBySystem(toolkit::SystemError error) {
   shared_.refused = true;
   DeletionResult result;
   result.kind = DeletionResult::Kind::kFailed;
-  result.errorNumber = errorNumber;
+  result.systemError = error;
   return result;
 }
 
@@ -123,13 +124,13 @@ std::optional<DeletionResult> RenameAsideDeletion::setAsideJournalled(const tool
       privateName = privateNameFor(journal_.session(), copy.name, cut);
       journal_.settingAside(folder, privateName, copy.name, kept.name,
                             setAsideFile(copy.signature));
-      const int error = setAside(calls_, folder, copy.name, privateName);
-      if (error == 0) return std::nullopt;
+      const toolkit::SystemError error = setAside(calls_, folder, copy.name, privateName);
+      if (!error) return std::nullopt;
       journal_.notSetAside(folder, privateName);
-      if (error == ENOENT) return stays(true);  // gone meanwhile
-      if (error == ENAMETOOLONG && !cut) {
+      if (error.is(Kind::kNotFound)) return stays(true);  // gone meanwhile
+      if (error.is(Kind::kNameTooLong) && !cut) {
         cut = true;
-      } else if (error != EEXIST || attempt + 1 == kMostPrivateNames) {
+      } else if (!error.is(Kind::kExists) || attempt + 1 == kMostPrivateNames) {
         return refusedBySystem(error);
       }
     }
@@ -177,7 +178,7 @@ DeletionResult RenameAsideDeletion::remove(const toolkit::Folder& folder, Listed
       !moved.sameFileAs(openedAs)) {
     return giveBack(folder, privateName, copy.name, false);
   }
-  if (calls_.keepWritersOut(descriptor) != 0) {
+  if (calls_.keepWritersOut(descriptor)) {
     DeletionResult inUse = giveBack(folder, privateName, copy.name, false);
     inUse.copyInUse = true;
     return inUse;
@@ -204,7 +205,8 @@ DeletionResult RenameAsideDeletion::remove(const toolkit::Folder& folder, Listed
     return giveBack(folder, privateName, copy.name, false);
   }
   if (!keptUnwritten()) return giveBack(folder, privateName, copy.name, true);
-  if (const int error = calls_.remove(folder, privateName); error != 0 && error != ENOENT) {
+  if (const toolkit::SystemError error = calls_.remove(folder, privateName);
+      error && !error.is(Kind::kNotFound)) {
     giveBack(folder, privateName, copy.name, false);
     return refusedBySystem(error);
   }
@@ -236,7 +238,8 @@ DeletionResult RenameAsideDeletion::removeLink(const toolkit::Folder& folder, Li
   if (!keptStillNamed(folder, kept) || !keptUnwritten()) {
     return giveBack(folder, privateName, copy.name, true);
   }
-  if (const int error = calls_.remove(folder, privateName); error != 0 && error != ENOENT) {
+  if (const toolkit::SystemError error = calls_.remove(folder, privateName);
+      error && !error.is(Kind::kNotFound)) {
     giveBack(folder, privateName, copy.name, false);
     return refusedBySystem(error);
   }

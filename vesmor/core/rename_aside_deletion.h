@@ -45,7 +45,7 @@ class RenameAsideDeletion : public CopyDeletion {
   bool keptUnwritten() const;
   DeletionResult giveBack(const toolkit::Folder& folder, const std::string& privateName,
                           const std::string& name, bool keptUnsettled);
-  DeletionResult refusedBySystem(int errorNumber);
+  DeletionResult refusedBySystem(toolkit::SystemError error);
   std::optional<DeletionResult> setAsideJournalled(const toolkit::Folder& folder,
                                                    const ListedFile& copy, const ListedFile& kept,
                                                    std::string& privateName);

@@ -1,6 +1,8 @@
 #include "vesmor/core/session_lock.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 
-#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <system_error>
@@ -18,7 +20,10 @@ std::int64_t steadyNowNs() {
 
 // Some file systems cannot sync a folder, and say so; what they keep is
 // their own affair.
-bool syncedOrCannot(int error) { return error == 0 || error == EINVAL || error == EOPNOTSUPP; }
+bool syncedOrCannot(toolkit::SystemError error) {
+  using Kind = toolkit::SystemError::Kind;
+  return !error || error.is(Kind::kInvalid) || error.is(Kind::kNotSupported);
+}
 
 }  // namespace
 
@@ -36,14 +41,14 @@ bool SessionLock::stillNamed() const {
          named.sameFileAs(held_);
 }
 
-int SessionLock::hold() {
+toolkit::SystemError SessionLock::hold() {
   {
     const std::shared_lock lock(mutex_);
     const std::int64_t now = steadyNowNs();
-    if (descriptor_ >= 0 && onDisk_ && now - lookedAtNs_ < kLookEveryNs) return 0;
+    if (descriptor_ >= 0 && onDisk_ && now - lookedAtNs_ < kLookEveryNs) return {};
     if (descriptor_ >= 0 && onDisk_ && stillNamed()) {
       lookedAtNs_ = now;
-      return 0;
+      return {};
     }
   }
   const std::unique_lock lock(mutex_);
@@ -51,11 +56,11 @@ int SessionLock::hold() {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     int descriptor = -1;
-    const int held = toolkit::platform::holdLock(file_, descriptor);
+    const toolkit::SystemError held = toolkit::platform::holdLock(file_, descriptor);
     // The name leads to the file this process holds still (a look that
     // failed for a moment): the lock is there.
-    if (held != 0 && !(held == EWOULDBLOCK && descriptor_ >= 0)) return held;
-    if (held == 0) {
+    if (held && !(held.is(toolkit::SystemError::Kind::kInUse) && descriptor_ >= 0)) return held;
+    if (!held) {
       // The new file is held before the old one goes, so that the session is
       // never without its lock while its files may wait hidden.
       if (descriptor_ >= 0) toolkit::platform::closeDescriptor(descriptor_);
@@ -64,19 +69,20 @@ int SessionLock::hold() {
       onDisk_ = false;
     }
   }
-  if (onDisk_) return 0;
+  if (onDisk_) return {};
   // The name must reach the disk before any file leaves its folder under the
   // session's name: after a power cut, that name is what says whose it is.
   // The folders it stands in may be new too.
   const fs::path sessions = file_.parent_path();
   for (const fs::path& folder :
        {sessions, sessions.parent_path(), sessions.parent_path().parent_path()}) {
-    if (const int synced = toolkit::platform::syncFolder(folder); !syncedOrCannot(synced)) {
+    if (const toolkit::SystemError synced = toolkit::platform::syncFolder(folder);
+        !syncedOrCannot(synced)) {
       return synced;
     }
   }
   onDisk_ = true;
-  return 0;
+  return {};
 }
 
 void SessionLock::releaseHeld(bool remove) {

@@ -7,7 +7,6 @@
 #include <shared_mutex>
 
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 
 namespace vesmor {
 
@@ -33,9 +32,9 @@ class SessionLock {
   static constexpr std::chrono::milliseconds kLookServes{20};
 
   // Makes sure the lock file is there, held, and on the disk, making it
-  // again when it has gone (its folder removed, say) since: 0, or the error
-  // number of the first step that failed.
-  [[nodiscard]] int hold();
+  // again when it has gone (its folder removed, say) since: no error, or the
+  // error of the first step that failed.
+  toolkit::SystemError hold();
 
   // Lets the lock go, removing the file first when `remove` says so (once no
   // file of the session can be hidden any more).

@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "toolkit/core/platform.h"
-
 namespace vesmor {
 namespace {
 
@@ -67,16 +65,16 @@ std::optional<PrivateName> parsePrivateName(std::string_view privateName) {
 
 std::string visibleNameOf(const std::string& privateName) { return privateName.substr(1); }
 
-int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name,
-             const std::string& privateName) {
+toolkit::SystemError setAside(FolderCalls& calls, const toolkit::Folder& folder,
+                              const std::string& name, const std::string& privateName) {
   return calls.renameToFreshName(folder, name, privateName);
 }
 
 std::optional<std::string> putBack(FolderCalls& calls, const toolkit::Folder& folder,
                                    const std::string& privateName, const std::string& name) {
-  if (calls.renameNoReplace(folder, privateName, name) == 0) return name;
+  if (!calls.renameNoReplace(folder, privateName, name)) return name;
   const std::string visible = visibleNameOf(privateName);
-  if (calls.renameToFreshName(folder, privateName, visible) == 0) return visible;
+  if (!calls.renameToFreshName(folder, privateName, visible)) return visible;
   return std::nullopt;
 }
 

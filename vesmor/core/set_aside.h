@@ -37,11 +37,11 @@ std::optional<PrivateName> parsePrivateName(std::string_view privateName);
 // meanwhile: its private name without the leading ".".
 std::string visibleNameOf(const std::string& privateName);
 
-// Moves the named file to the private name, never replacing anything: 0 or
-// an error number (EEXIST when the name is taken, ENOENT when the file had
-// gone).
-int setAside(FolderCalls& calls, const toolkit::Folder& folder, const std::string& name,
-             const std::string& privateName);
+// Moves the named file to the private name, never replacing anything: no
+// error, or the error (kExists when the name is taken, kNotFound when the
+// file had gone).
+toolkit::SystemError setAside(FolderCalls& calls, const toolkit::Folder& folder,
+                              const std::string& name, const std::string& privateName);
 
 // Gives a file set aside its name back; when another file has taken that name
 // meanwhile (or the file system can give it back only by replacing what holds

@@ -1,11 +1,12 @@
 #include "vesmor/core/text_loader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/which_system.h"
 #include "vesmor/core/text_lines.h"
 
 namespace vesmor {
@@ -188,15 +189,14 @@ std::string_view TextLoader::tryLoadStart(const toolkit::Folder& folder, const s
     char* bytes = buffer_.room(rawBytes + 1, 0);
     size_ = 0;
     while (size_ < rawBytes) {
-      const long long got =
-          toolkit::platform::readAt(file.descriptor(), bytes + size_, rawBytes - size_, size_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
+      std::size_t got = 0;
+      if (toolkit::platform::readAt(file.descriptor(), bytes + size_, rawBytes - size_, size_,
+                                    got)) {
         failure = {LoadFailure::Kind::kReadError};
         break;
       }
       if (got == 0) break;
-      size_ += static_cast<std::size_t>(got);
+      size_ += got;
     }
   }
   if (failure) return {};

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/core/system/paths.h"
 #include "toolkit/core/whole_file.h"
 #include "toolkit/widgets/application.h"
 #include "toolkit/widgets/busy_scope.h"

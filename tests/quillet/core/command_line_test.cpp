@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quillet/core/output_folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace {
 

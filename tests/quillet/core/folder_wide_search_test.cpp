@@ -16,7 +16,8 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/core/whole_file.h"
 
 using Events = std::vector<std::string>;

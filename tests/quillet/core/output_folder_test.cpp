@@ -8,7 +8,7 @@
 #include <string>
 
 #include "testing/core/temp_folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,16 +19,19 @@
 #include "quillet/core/save_calls.h"
 #include "quillet/core/temporary_copies.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace replacement_cases {
 
 namespace fs = std::filesystem;
+using SystemError = toolkit::SystemError;
+using Kind = SystemError::Kind;
 // Name: bytes, "-> target" for a link, "/" for a folder.
 using Contents = std::map<std::string, std::string>;
 
 // The system's calls, after whatever a test does first. An action may return
-// an error number for the call to fail with instead.
+// an error for the call to fail with instead.
 class ActingSaveCalls : public quillet::SaveCalls {
  public:
   // As a file system that cannot swap two names in one step.
@@ -37,23 +39,23 @@ class ActingSaveCalls : public quillet::SaveCalls {
   // Runs once, before the first call that gives a file a name: while the new
   // copy was written, as far as the save can tell.
   std::function<void()> meanwhile;
-  std::function<int(const std::string& from, const std::string& to)> onRename;
+  std::function<SystemError(const std::string& from, const std::string& to)> onRename;
   std::function<void(const std::string& from, const std::string& to)> afterRename;
 
-  int swapIn(const toolkit::Folder& folder, const std::string& replacement,
-             const std::string& target, std::string& displaced) override {
+  SystemError swapIn(const toolkit::Folder& folder, const std::string& replacement,
+                     const std::string& target, std::string& displaced) override {
     runMeanwhile();
-    if (refuseSwaps) return EINVAL;
+    if (refuseSwaps) return SystemError::of(Kind::kInvalid);
     return SaveCalls::swapIn(folder, replacement, target, displaced);
   }
-  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
-                      const std::string& to) override {
+  SystemError renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                              const std::string& to) override {
     runMeanwhile();
     if (onRename) {
-      if (const int error = onRename(from, to)) return error;
+      if (const SystemError error = onRename(from, to)) return error;
     }
-    const int error = SaveCalls::renameNoReplace(folder, from, to);
-    if (error == 0 && afterRename) afterRename(from, to);
+    const SystemError error = SaveCalls::renameNoReplace(folder, from, to);
+    if (!error && afterRename) afterRename(from, to);
     return error;
   }
 
@@ -95,8 +97,9 @@ inline Contents contentsOf(const fs::path& folder) {
   return contents;
 }
 
-inline int replace(quillet::SaveCalls& calls, const fs::path& folder, const std::string& name,
-                   const std::string& bytes, const std::string& neverWrite = {}) {
+inline SystemError replace(quillet::SaveCalls& calls, const fs::path& folder,
+                           const std::string& name, const std::string& bytes,
+                           const std::string& neverWrite = {}) {
   const toolkit::Folder held(folder);
   return quillet::replaceChecked(calls, held, name, bytes, neverWrite);
 }
@@ -171,10 +174,10 @@ inline void replacesOnlyTheFileItChecked(const fs::path& base, bool refuseSwaps)
       std::erase_if(before, [](const auto& entry) { return entry.first.starts_with(".quillet-"); });
     };
 
-    const int error =
+    const SystemError error =
         replace(calls, folder / "out", "copy.txt", "bytes", (folder / "searched.txt").string());
 
-    EXPECT_EQ(error == 0, c.saved) << error;
+    EXPECT_EQ(!error, c.saved) << error;
     EXPECT_EQ(contentsOf(folder / "out"), (c.saved ? Contents{{"copy.txt", "bytes"}} : before));
     EXPECT_EQ(contentsOf(folder)["outside.txt"], "outside");
     if (c.saved && c.oldCopy) {
@@ -191,7 +194,7 @@ inline void movingAsideKeepsWhatTookTheName(const fs::path& base, bool refuseSwa
   struct Case {
     const char* situation;
     std::function<void(ActingSaveCalls& calls, const fs::path& folder)> act;
-    int result;
+    Kind result;
     Contents after;
   };
   const auto movedAside = [](const std::string& from, const std::string& to) {
@@ -204,7 +207,7 @@ inline void movingAsideKeepsWhatTookTheName(const fs::path& base, bool refuseSwa
            if (movedAside(from, to)) write(folder / "copy.txt", "saved");
          };
        },
-       EEXIST,
+       Kind::kExists,
        {{"copy.txt", "saved"}, {"quillet-#-0.old", "old"}}},
       {"the old copy is made read-only once it moved aside",
        [&](ActingSaveCalls& calls, const fs::path& folder) {
@@ -212,15 +215,17 @@ inline void movingAsideKeepsWhatTookTheName(const fs::path& base, bool refuseSwa
            if (movedAside(from, to)) makeReadOnly(folder / to);
          };
        },
-       EACCES,
+       Kind::kAccessDenied,
        {{"copy.txt", "old"}}},
       {"the new copy cannot take the name",
        [](ActingSaveCalls& calls, const fs::path&) {
          calls.onRename = [](const std::string& from, const std::string& to) {
-           return quillet::isTemporaryCopyName(from) && to == "copy.txt" ? EIO : 0;
+           return quillet::isTemporaryCopyName(from) && to == "copy.txt"
+                      ? SystemError::of(Kind::kIo)
+                      : SystemError();
          };
        },
-       EIO,
+       Kind::kIo,
        {{"copy.txt", "old"}}},
   };
   int number = 0;
@@ -233,7 +238,7 @@ inline void movingAsideKeepsWhatTookTheName(const fs::path& base, bool refuseSwa
     calls.refuseSwaps = refuseSwaps;
     c.act(calls, folder);
 
-    EXPECT_EQ(replace(calls, folder, "copy.txt", "bytes"), c.result);
+    EXPECT_EQ(replace(calls, folder, "copy.txt", "bytes").kind(), c.result);
 
     EXPECT_EQ(contentsOf(folder), c.after);
   }

@@ -12,7 +12,6 @@
 #include "quillet/core/checked_replacement.h"
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/core/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +39,8 @@ std::set<std::string> temporaryCopiesIn(const fs::path& folder) {
 class PausingSaveCalls : public quillet::SaveCalls {
  public:
   PausingSaveCalls(int ready, int release) : ready_(ready), release_(release) {}
-  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
-                      const std::string& to) override {
+  toolkit::SystemError renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                                       const std::string& to) override {
     char byte = 1;
     if (::write(ready_, &byte, 1) != 1 || ::read(release_, &byte, 1) != 1) ::_exit(2);
     return SaveCalls::renameNoReplace(folder, from, to);
@@ -62,9 +61,9 @@ class PausedSave {
     if (child_ == 0) {
       PausingSaveCalls calls(ready_[1], release_[0]);
       const toolkit::Folder folder(target.parent_path());
-      const int error =
+      const toolkit::SystemError error =
           quillet::replaceChecked(calls, folder, target.filename().string(), "bytes", {});
-      ::_exit(error == 0 ? 0 : 1);
+      ::_exit(error ? 1 : 0);
     }
     ::close(ready_[1]);
     ::close(release_[0]);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
+#include "toolkit/core/system/files.h"
 
 namespace {
 
@@ -109,10 +109,11 @@ TEST(TextReading, FailuresAreReportedNotThrown) {
   using Kind = toolkit::ReadFailure::Kind;
   const auto failure = [&](const std::string& name) { return quillet::readText(held, name, text); };
   EXPECT_EQ(failure("gone.txt").kind, Kind::kCannotOpen);
-  EXPECT_EQ(failure("gone.txt").errorNumber, ENOENT);
-  EXPECT_EQ(failure("sub.txt").errorNumber, EISDIR);
+  using SystemKind = toolkit::SystemError::Kind;
+  EXPECT_EQ(failure("gone.txt").systemError.kind(), SystemKind::kNotFound);
+  EXPECT_EQ(failure("sub.txt").systemError.kind(), SystemKind::kIsAFolder);
   EXPECT_TRUE(fifo.returnsUnaided(
-      [&] { EXPECT_EQ(failure("pipe.txt").errorNumber, toolkit::platform::kNotARegularFile); }));
+      [&] { EXPECT_EQ(failure("pipe.txt").systemError, toolkit::platform::notARegularFile()); }));
   EXPECT_EQ(text.bytes, "");
 }
 

@@ -8,7 +8,7 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "testing/quillet/recording_window.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 using namespace std::string_literals;
 

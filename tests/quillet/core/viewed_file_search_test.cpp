@@ -9,7 +9,8 @@
 #include "quillet/core/view_preparation.h"
 #include "testing/core/temp_folder.h"
 #include "testing/quillet/recording_window.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/core/whole_file.h"
 
 using namespace std::string_literals;

@@ -12,7 +12,7 @@
 #include "testing/widgets/modal_driver.h"
 #include "testing/widgets/run_until_ended.h"
 #include "tests/quillet/window/quillet_window_fixture.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "toolkit/core/system/drives.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/core/volumes.h"
 
 using toolkit::Volume;

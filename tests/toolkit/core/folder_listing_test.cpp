@@ -10,7 +10,7 @@
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/display_text.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;

@@ -1,12 +1,19 @@
 // What every system's platform calls must do alike, so that the same tests run
 // on Linux and, built for Windows, under wine. A rule that differs by system
 // is checked through kWindows.
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/folders.h"
+#include "toolkit/core/system/paths.h"
+#include "toolkit/core/system/processes.h"
+#include "toolkit/core/system/renaming.h"
+#include "toolkit/core/system/replacing.h"
+#include "toolkit/core/system/which_system.h"
+#include "toolkit/core/system/writers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +26,7 @@
 
 namespace fs = std::filesystem;
 namespace platform = toolkit::platform;
+using toolkit::SystemError;
 
 namespace {
 
@@ -77,7 +85,7 @@ TEST(PlatformNames, HiddenByNameOnlyWherePosixSaysSo) {
   folder.write("plain.txt", "x");
   fs::create_directory(folder.path() / "sub");
   std::vector<platform::FolderEntry> entries;
-  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), 0);
+  ASSERT_EQ(platform::readFolder(toolkit::Folder(folder.path()), entries), SystemError());
   ASSERT_EQ(entries.size(), 2u);
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -93,9 +101,9 @@ TEST(PlatformNames, HomeFolderIsAnExistingFolder) {
 }
 
 TEST_F(PlatformInFolder, EntersFoldersAndRefusesMissingOnes) {
-  ASSERT_EQ(platform::enterFolder(folder_.path()), 0);
+  ASSERT_EQ(platform::enterFolder(folder_.path()), SystemError());
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
-  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing"), ENOENT);
+  EXPECT_EQ(platform::enterFolder(folder_.path() / "missing").kind(), SystemError::Kind::kNotFound);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path()));
 }
 
@@ -109,49 +117,50 @@ TEST(PlatformDeepFolder, EveryCallWorksPastMaxPath) {
   const auto temporaryName = [](int attempt) { return ".tmp-" + std::to_string(attempt); };
   std::string written;
   int writing = -1;
-  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), 0);
-  ASSERT_EQ(platform::writeAll(writing, "tekst"), 0);
-  ASSERT_EQ(platform::letGoForRenaming(writing), 0);
+  ASSERT_EQ(platform::createHeldFile(held, temporaryName, written, writing), SystemError());
+  ASSERT_EQ(platform::writeAll(writing, "tekst"), SystemError());
+  ASSERT_EQ(platform::letGoForRenaming(writing), SystemError());
   if (writing >= 0) platform::closeDescriptor(writing);
-  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held, written, "a.txt"), SystemError());
   std::vector<platform::FolderEntry> entries;
-  ASSERT_EQ(platform::readFolder(held, entries), 0);
+  ASSERT_EQ(platform::readFolder(held, entries), SystemError());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "a.txt");
-  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held, "a.txt", "b.txt"), SystemError());
 
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfName(held, "b.txt", false, status));
   EXPECT_EQ(status.size, 5u);
-  int errorNumber = 0;
-  const int reading = platform::openForReading(held, "b.txt", false, errorNumber);
-  ASSERT_GE(reading, 0) << errorNumber;
+  int reading = -1;
+  ASSERT_EQ(platform::openForReading(held, "b.txt", false, reading), SystemError());
   char text[8] = {};
-  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0), 5);
+  std::size_t read = 0;
+  EXPECT_EQ(platform::readAt(reading, text, sizeof text, 0, read), SystemError());
+  EXPECT_EQ(read, 5u);
   platform::closeDescriptor(reading);
   EXPECT_EQ(std::string(text), "tekst");
 
   int journal = -1;
-  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), 0);
-  EXPECT_EQ(platform::writeAll(journal, "line\n"), 0);
+  ASSERT_EQ(platform::openForAppending(deep.path() / "journal", journal), SystemError());
+  EXPECT_EQ(platform::writeAll(journal, "line\n"), SystemError());
   platform::closeDescriptor(journal);
   int lock = -1;
-  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), 0);
+  ASSERT_EQ(platform::holdLock(deep.path() / "lock", lock), SystemError());
   EXPECT_EQ(platform::lockState(deep.path() / "lock"), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
-  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), 0);
+  EXPECT_EQ(platform::removeAbandonedFile(deep.path() / "lock"), SystemError());
 
   if constexpr (platform::kWindows) {
     int deleting = -1;
-    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), 0);
-    EXPECT_EQ(platform::deleteWhenClosed(deleting), 0);
+    ASSERT_EQ(platform::openForDeletion(held, "b.txt", deleting), SystemError());
+    EXPECT_EQ(platform::deleteWhenClosed(deleting), SystemError());
     platform::closeDescriptor(deleting);
   } else {
-    EXPECT_EQ(platform::removeFile(held, "b.txt"), 0);
+    EXPECT_EQ(platform::removeFile(held, "b.txt"), SystemError());
   }
   EXPECT_FALSE(platform::statusOfName(held, "b.txt", false, status));
 
-  ASSERT_EQ(platform::enterFolder(deep.path()), 0);
+  ASSERT_EQ(platform::enterFolder(deep.path()), SystemError());
   EXPECT_EQ(platform::currentFolder(), deep.path());
 }
 
@@ -169,21 +178,23 @@ TEST_F(PlatformInFolder, FindsTheNamesStartingWithAPrefix) {
 TEST_F(PlatformInFolder, RenamesWithoutEverReplacing) {
   folder_.write("from.txt", "moved");
   folder_.write("taken.txt", "kept");
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt"), EEXIST);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "taken.txt").kind(),
+            SystemError::Kind::kExists);
   EXPECT_EQ(contentOf(folder_.path() / "from.txt"), "moved");
   EXPECT_EQ(contentOf(folder_.path() / "taken.txt"), "kept");
 
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "free.txt"), SystemError());
   EXPECT_FALSE(folder_.exists("from.txt"));
   EXPECT_EQ(contentOf(folder_.path() / "free.txt"), "moved");
-  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt"), ENOENT);
+  EXPECT_EQ(platform::renameNoReplace(held_, "from.txt", "again.txt").kind(),
+            SystemError::Kind::kNotFound);
 }
 
 TEST_F(PlatformInFolder, RemovesFilesAndSaysWhenThereIsNone) {
   folder_.write("gone.txt", "x");
-  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), 0);
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), SystemError());
   EXPECT_FALSE(folder_.exists("gone.txt"));
-  EXPECT_EQ(platform::removeFile(held_, "gone.txt"), ENOENT);
+  EXPECT_EQ(platform::removeFile(held_, "gone.txt").kind(), SystemError::Kind::kNotFound);
   EXPECT_FALSE(platform::linkTarget(held_, "gone.txt").has_value());
   folder_.write("plain.txt", "x");
   EXPECT_FALSE(platform::linkTarget(held_, "plain.txt").has_value());
@@ -202,31 +213,34 @@ TEST_F(PlatformInFolder, TakesNamesAsTheBytesItGivesForThem) {
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfName(held_, bytes, false, status));
   EXPECT_EQ(status.size, 5u);
-  int errorNumber = -1;
-  const int fd = platform::openForReading(held_, bytes, false, errorNumber);
-  ASSERT_GE(fd, 0) << errorNumber;
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, bytes, false, fd), SystemError());
   platform::closeDescriptor(fd);
 
   const std::string moved = "\xc5\xbc\xc3\xb3\xc5\x82w.txt";
-  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), 0);
+  EXPECT_EQ(platform::renameNoReplace(held_, bytes, moved), SystemError());
   EXPECT_TRUE(fs::exists(folder_.path() / fs::path(u8"\u017c\u00f3\u0142w.txt")));
-  EXPECT_EQ(platform::removeFile(held_, moved), 0);
+  EXPECT_EQ(platform::removeFile(held_, moved), SystemError());
   EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   folder_.write("text.txt", "0123456789");
-  int errorNumber = -1;
-  const int fd = platform::openForReading(held_, "text.txt", true, errorNumber);
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, "text.txt", true, fd), SystemError());
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(errorNumber, 0);
+  const auto readPiece = [&](char* into, std::size_t count, std::size_t offset) {
+    std::size_t read = 99;
+    EXPECT_EQ(platform::readAt(fd, into, count, offset, read), SystemError());
+    return read;
+  };
   char buffer[16] = {};
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 3), 4);
+  EXPECT_EQ(readPiece(buffer, 4, 3), 4u);
   EXPECT_EQ(std::string(buffer, 4), "3456");
-  EXPECT_EQ(platform::readAt(fd, buffer, sizeof buffer, 0), 10);
+  EXPECT_EQ(readPiece(buffer, sizeof buffer, 0), 10u);
   EXPECT_EQ(std::string(buffer, 10), "0123456789");
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 8), 2);
-  EXPECT_EQ(platform::readAt(fd, buffer, 4, 10), 0);
+  EXPECT_EQ(readPiece(buffer, 4, 8), 2u);
+  EXPECT_EQ(readPiece(buffer, 4, 10), 0u);
 
   toolkit::FileStatus status;
   ASSERT_TRUE(platform::statusOfDescriptor(fd, status));
@@ -236,8 +250,9 @@ TEST_F(PlatformInFolder, ReadsAtAnyOffsetThroughADescriptor) {
   EXPECT_FALSE(platform::isLinkStatus(status));
   platform::closeDescriptor(fd);
 
-  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, errorNumber), -1);
-  EXPECT_EQ(errorNumber, ENOENT);
+  EXPECT_EQ(platform::openForReading(held_, "missing.txt", true, fd).kind(),
+            SystemError::Kind::kNotFound);
+  EXPECT_EQ(fd, -1);
 }
 
 TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
@@ -255,9 +270,8 @@ TEST_F(PlatformInFolder, StatusesTellFilesAndTheirStatesApart) {
   EXPECT_TRUE(platform::isFolder(folder));
   EXPECT_FALSE(platform::isFolder(a));
 
-  int errorNumber = 0;
-  const int fd = platform::openForReading(held_, "a.txt", false, errorNumber);
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+  ASSERT_EQ(platform::openForReading(held_, "a.txt", false, fd), SystemError());
   toolkit::FileStatus opened;
   ASSERT_TRUE(platform::statusOfDescriptor(fd, opened));
   platform::closeDescriptor(fd);
@@ -284,7 +298,7 @@ TEST_F(PlatformInFolder, ALockIsHeldUntilItsDescriptorCloses) {
   const fs::path file = folder_.path() / "session.lock";
   EXPECT_EQ(platform::lockState(file), platform::LockState::kMissing);
   int lock = -1;
-  ASSERT_EQ(platform::holdLock(file, lock), 0);
+  ASSERT_EQ(platform::holdLock(file, lock), SystemError());
   EXPECT_EQ(platform::lockState(file), platform::LockState::kHeld);
   platform::closeDescriptor(lock);
   EXPECT_EQ(platform::lockState(file), platform::LockState::kFree);
@@ -310,18 +324,17 @@ TEST_F(PlatformInFolder, CreatesAHeldFileUnderTheFirstFreeName) {
   ASSERT_EQ(
       platform::createHeldFile(
           held_, [](int attempt) { return ".tmp-" + std::to_string(attempt); }, name, descriptor),
-      0);
+      SystemError());
   EXPECT_EQ(name, ".tmp-1");
-  EXPECT_EQ(platform::writeAll(descriptor, "written"), 0);
-  EXPECT_EQ(platform::syncToDisk(descriptor), 0);
-  const int whileHeld = platform::removeAbandonedFile(folder_.path() / name);
-  EXPECT_TRUE(whileHeld == EWOULDBLOCK || whileHeld == EBUSY) << whileHeld;
-  EXPECT_EQ(platform::letGoForRenaming(descriptor), 0);
+  EXPECT_EQ(platform::writeAll(descriptor, "written"), SystemError());
+  EXPECT_EQ(platform::syncToDisk(descriptor), SystemError());
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name).kind(), SystemError::Kind::kInUse);
+  EXPECT_EQ(platform::letGoForRenaming(descriptor), SystemError());
   if (descriptor >= 0) platform::closeDescriptor(descriptor);
   EXPECT_EQ(contentOf(folder_.path() / name), "written");
   EXPECT_EQ(contentOf(folder_.path() / ".tmp-0"), "someone else's");
 
-  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), 0);
+  EXPECT_EQ(platform::removeAbandonedFile(folder_.path() / name), SystemError());
   EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{".tmp-0"});
 }
 
@@ -332,18 +345,19 @@ TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
   folder_.write(".new", "new");
   const auto freshName = [](int attempt) { return ".fresh-" + std::to_string(attempt); };
   std::string displaced;
-  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), 0);
+  ASSERT_EQ(platform::swapIn(held_, ".new", "copy.txt", freshName, displaced), SystemError());
   EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "new");
   EXPECT_EQ(contentOf(folder_.path() / displaced), "old");
   EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
   std::string replaced;
-  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), 0);
+  ASSERT_EQ(platform::swapBack(held_, "copy.txt", displaced, freshName, replaced), SystemError());
   EXPECT_EQ(contentOf(folder_.path() / "copy.txt"), "old");
   EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
   EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
 
-  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced), ENOENT);
+  EXPECT_EQ(platform::swapIn(held_, replaced, "missing.txt", freshName, displaced).kind(),
+            SystemError::Kind::kNotFound);
   EXPECT_EQ(contentOf(folder_.path() / replaced), "new");
 }
 
@@ -352,23 +366,24 @@ TEST_F(PlatformInFolder, SwapsAFileInAndBack) {
 TEST_F(PlatformInFolder, HoldsTheFileANameHad) {
   folder_.write("a.txt", "a");
   int descriptor = -1;
-  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), 0);
+  ASSERT_EQ(platform::holdName(held_, "a.txt", descriptor), SystemError());
   toolkit::FileStatus heldStatus, named;
   ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
   ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
   EXPECT_TRUE(heldStatus.sameFileAs(named));
-  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), 0);
+  ASSERT_EQ(platform::renameNoReplace(held_, "a.txt", "b.txt"), SystemError());
   folder_.write("a.txt", "another");
   ASSERT_TRUE(platform::statusOfName(held_, "a.txt", false, named));
   EXPECT_FALSE(heldStatus.sameFileAs(named));
   ASSERT_TRUE(platform::statusOfName(held_, "b.txt", false, named));
   EXPECT_TRUE(heldStatus.sameFileAs(named));
   platform::closeDescriptor(descriptor);
-  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor), ENOENT);
+  EXPECT_EQ(platform::holdName(held_, "missing.txt", descriptor).kind(),
+            SystemError::Kind::kNotFound);
 
   if (platform::kWindows) return;  // wine makes no symbolic links
   fs::create_symlink(folder_.path() / "a.txt", folder_.path() / "link");
-  ASSERT_EQ(platform::holdName(held_, "link", descriptor), 0);
+  ASSERT_EQ(platform::holdName(held_, "link", descriptor), SystemError());
   ASSERT_TRUE(platform::statusOfDescriptor(descriptor, heldStatus));
   platform::closeDescriptor(descriptor);
   EXPECT_TRUE(platform::isLinkStatus(heldStatus));

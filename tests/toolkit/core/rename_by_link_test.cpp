@@ -15,9 +15,10 @@
 #include "testing/core/temp_folder.h"
 #include "testing/core/volume_without_rename_flags.h"
 #include "toolkit/core/folder.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/renaming.h"
 
 namespace fs = std::filesystem;
+using toolkit::SystemError;
 using Contents = std::map<std::string, std::string>;  // name: bytes, or "-> target" for a link
 
 namespace {
@@ -43,25 +44,26 @@ void saveOver(const fs::path& folder, const std::string& name, const std::string
 }
 
 // The system's calls, after whatever a test does first. An action may return
-// an error number for the call to fail with instead.
+// an error for the call to fail with instead.
 class ActingLinkCalls : public toolkit::LinkRenameCalls {
  public:
-  std::function<int(const std::string& name)> onLink;
+  std::function<SystemError(const std::string& name)> onLink;
   std::function<void(const std::string& name)> afterLink;
-  std::function<int(const std::string& from)> onRenameOver;
+  std::function<SystemError(const std::string& from)> onRenameOver;
 
-  int link(int descriptor, const toolkit::Folder& folder, const std::string& name) override {
+  SystemError link(int descriptor, const toolkit::Folder& folder,
+                   const std::string& name) override {
     if (onLink) {
-      if (const int error = onLink(name)) return error;
+      if (const SystemError error = onLink(name)) return error;
     }
-    const int error = LinkRenameCalls::link(descriptor, folder, name);
-    if (error == 0 && afterLink) afterLink(name);
+    const SystemError error = LinkRenameCalls::link(descriptor, folder, name);
+    if (!error && afterLink) afterLink(name);
     return error;
   }
-  int renameOverPrivateName(const toolkit::Folder& folder, const std::string& from,
-                            const std::string& to) override {
+  SystemError renameOverPrivateName(const toolkit::Folder& folder, const std::string& from,
+                                    const std::string& to) override {
     if (onRenameOver) {
-      if (const int error = onRenameOver(from)) return error;
+      if (const SystemError error = onRenameOver(from)) return error;
     }
     return LinkRenameCalls::renameOverPrivateName(folder, from, to);
   }
@@ -75,48 +77,48 @@ TEST(RenameByLink, NeverReplacesAndNeverDropsAFileSavedMeanwhile) {
   struct Case {
     const char* situation;
     std::function<void(ActingLinkCalls& calls, const fs::path& folder)> act;
-    int result;
+    SystemError result;
     Contents after;
   };
   const Case cases[] = {
-      {"nothing in the way", [](ActingLinkCalls&, const fs::path&) {}, 0, {{"to.txt", "moved"}}},
+      {"nothing in the way", [](ActingLinkCalls&, const fs::path&) {}, {}, {{"to.txt", "moved"}}},
       {"the new name is taken",
        [](ActingLinkCalls&, const fs::path& folder) {
          std::ofstream(folder / "to.txt", std::ios::binary) << "kept";
        },
-       EEXIST,
+       SystemError::ofCode(EEXIST),
        {{"from.txt", "moved"}, {"to.txt", "kept"}}},
       {"the file system has no hard links",
        [](ActingLinkCalls& calls, const fs::path&) {
-         calls.onLink = [](const std::string&) { return EPERM; };
+         calls.onLink = [](const std::string&) { return SystemError::ofCode(EPERM); };
        },
-       EPERM,
+       SystemError::ofCode(EPERM),
        {{"from.txt", "moved"}}},
       {"a file is saved under the old name once the new one is linked",
        [](ActingLinkCalls& calls, const fs::path& folder) {
          calls.afterLink = [&folder](const std::string&) { saveOver(folder, "from.txt", "saved"); };
        },
-       0,
+       {},
        {{"from.txt", "saved"}, {"to.txt", "moved"}}},
       {"a file is saved under the new name once it is linked",
        [](ActingLinkCalls& calls, const fs::path& folder) {
          calls.afterLink = [&folder](const std::string&) { saveOver(folder, "to.txt", "saved"); };
        },
-       0,
+       {},
        {{"to.txt", "saved"}}},
       {"the old file is removed once the new name is linked",
        [](ActingLinkCalls& calls, const fs::path& folder) {
          calls.afterLink = [&folder](const std::string&) { fs::remove(folder / "from.txt"); };
        },
-       0,
+       {},
        {{"to.txt", "moved"}}},
       {"the old name cannot be taken from the file",
        [](ActingLinkCalls& calls, const fs::path&) {
          calls.onRenameOver = [](const std::string& from) {
-           return from == "from.txt" ? EACCES : 0;
+           return from == "from.txt" ? SystemError::ofCode(EACCES) : SystemError();
          };
        },
-       EACCES,
+       SystemError::ofCode(EACCES),
        {{"from.txt", "moved"}}},
   };
   for (const Case& c : cases) {
@@ -147,10 +149,12 @@ TEST(RenameByLink, RenameNoReplaceOnAVolumeWithoutTheRenameFlags) {
   ASSERT_TRUE(volume.refusesRenameFlags()) << "the test would prove nothing";
   const toolkit::Folder held(folder);
 
-  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "taken.txt"), EEXIST);
-  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "free.txt"), 0);
-  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "again.txt"), ENOENT);
-  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "link", "moved link"), 0);
+  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "taken.txt"),
+            SystemError::ofCode(EEXIST));
+  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "free.txt"), SystemError());
+  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "from.txt", "again.txt"),
+            SystemError::ofCode(ENOENT));
+  EXPECT_EQ(toolkit::platform::renameNoReplace(held, "link", "moved link"), SystemError());
 
   EXPECT_EQ(
       contentsOf(folder),

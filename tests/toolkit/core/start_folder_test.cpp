@@ -8,7 +8,7 @@
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 
 namespace fs = std::filesystem;
 using toolkit::platform::bytesOf;

@@ -1,5 +1,5 @@
 // Windows only: the form of the paths the platform layer hands to the system.
-#include "toolkit/core/system_path_windows.h"
+#include "toolkit/core/system/system_path_windows.h"
 
 #include <windows.h>
 

@@ -18,7 +18,7 @@
 
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/mount_table.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/drives.h"
 
 namespace fs = std::filesystem;
 using toolkit::Volume;

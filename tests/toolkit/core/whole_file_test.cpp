@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
+#include "testing/core/system_texts.h"
 #include "testing/core/temp_folder.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 TEST(ReadWholeFile, ReturnsEveryByteIncludingNul) {
   TempFolder folder;
@@ -25,8 +26,8 @@ TEST(ReadWholeFile, MissingFileNamesFullPathAndSystemDescription) {
     FAIL() << "no error";
   } catch (const toolkit::Error& error) {
     const std::string expected = "Cannot open file \"" +
-                                 (std::filesystem::current_path() / "gone.txt").string() +
-                                 "\". No such file or directory";
+                                 (std::filesystem::current_path() / "gone.txt").string() + "\". " +
+                                 fileNotFoundDescription();
     EXPECT_EQ(error.what(), expected);
   }
 }

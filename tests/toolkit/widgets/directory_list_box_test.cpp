@@ -7,7 +7,7 @@
 #include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/widgets/browser_item_delegate.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "testing/core/temp_folder.h"
 #include "tests/toolkit/widgets/browser_test_support.h"
 #include "toolkit/core/error.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/widgets/directory_list_box.h"
 #include "toolkit/widgets/file_list_box.h"
 

@@ -22,6 +22,8 @@
 #include "tests/vesmor/core/crashing_vesmor.h"
 #include "tests/vesmor/core/folder_actions.h"
 #include "toolkit/core/folder_listing.h"
+#include "toolkit/core/system/appending.h"
+#include "toolkit/core/system/files.h"
 #include "vesmor/core/journal_file.h"
 #include "vesmor/core/journal_line.h"
 #include "vesmor/core/journal_reading.h"
@@ -252,7 +254,8 @@ TEST(LeftoverRestore, FilesOlderVesmorsLeftComeBackWhileTheJournalNamesThem) {
     int running = -1;
     if (c.stillRuns) {
       ASSERT_EQ(
-          toolkit::platform::holdLock(state.path() / "sessions" / (session + ".lock"), running), 0);
+          toolkit::platform::holdLock(state.path() / "sessions" / (session + ".lock"), running),
+          toolkit::SystemError());
     }
     if (c.otherFileTookTheName) {
       folder.write(".other", kText);
@@ -328,7 +331,7 @@ TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
       ActingFolderCalls slowDisk;  // frees wait for the device, so files wait set aside
       slowDisk.onRemove = [](const std::string&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 0;
+        return toolkit::SystemError();
       };
       vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
       clickButton1(ops, slowDisk, journal);
@@ -415,10 +418,10 @@ TEST(JournalFile, EachLineGoesWholeToTheFileTheNameLeadsTo) {
     TempFolder state;
     const fs::path file = state.path() / "deletions.log";
     vesmor::JournalFile journal(file, vesmor::DeletionJournal::kHeader);
-    ASSERT_EQ(journal.append(record("set aside", "a.txt")), 0);
+    ASSERT_EQ(journal.append(record("set aside", "a.txt")), toolkit::SystemError());
     c.meanwhile(file);
     std::this_thread::sleep_for(vesmor::JournalFile::kLookServes + std::chrono::milliseconds(5));
-    ASSERT_EQ(journal.append(record("deleted", "a.txt")), 0);
+    ASSERT_EQ(journal.append(record("deleted", "a.txt")), toolkit::SystemError());
 
     EXPECT_EQ(recordsOf(file), c.records);
     EXPECT_EQ(readAll(file).rfind(vesmor::DeletionJournal::kHeader, 0), 0u);
@@ -435,7 +438,7 @@ TEST(JournalFile, AFileEndingInACutLineGetsALineBreakFirst) {
   std::ofstream(file) << vesmor::DeletionJournal::kHeader << cutLine;
   vesmor::JournalFile journal(file, vesmor::DeletionJournal::kHeader);
 
-  ASSERT_EQ(journal.append(record("deleted", "b.txt")), 0);
+  ASSERT_EQ(journal.append(record("deleted", "b.txt")), toolkit::SystemError());
 
   EXPECT_EQ(readAll(file),
             vesmor::DeletionJournal::kHeader + cutLine + "\n" + record("deleted", "b.txt"));
@@ -454,7 +457,7 @@ TEST(JournalFile, StaysBoundedByRotating) {
   std::ofstream(file) << std::string(vesmor::JournalFile::kRotateAt, '#');
   vesmor::JournalFile journal(file, vesmor::DeletionJournal::kHeader);
 
-  ASSERT_EQ(journal.append(record("deleted", "new.txt")), 0);
+  ASSERT_EQ(journal.append(record("deleted", "new.txt")), toolkit::SystemError());
 
   EXPECT_EQ(recordsOf(file), Names{"deleted new.txt"});
   EXPECT_EQ(fs::file_size(generations[1]), vesmor::JournalFile::kRotateAt);

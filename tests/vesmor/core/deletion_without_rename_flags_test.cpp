@@ -76,7 +76,7 @@ TEST(DeletionWithoutRenameFlags, SetsAsideAndPutsBackWithoutReplacing) {
       if (isPrivate(from) && to == "b.txt" && putBack++ == 0 && c.whenPutBack) {
         c.whenPutBack(folder);
       }
-      return 0;
+      return toolkit::SystemError();
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder, "*.txt"));
 

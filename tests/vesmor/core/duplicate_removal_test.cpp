@@ -6,11 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include "testing/core/system_texts.h"
 #include "testing/core/temp_folder.h"
 #include "testing/core/unwritten_fifo.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/folder_actions.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 #include "toolkit/core/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,8 @@ struct ListedFile {
 };
 
 std::string cannotOpen(const TempFolder& folder, const std::string& name) {
-  return "Cannot open file \"" + (folder.path() / name).string() + "\". No such file or directory";
+  return "Cannot open file \"" + (folder.path() / name).string() + "\". " +
+         fileNotFoundDescription();
 }
 
 // Writes the files, reads the list as the window does, then takes away the

@@ -20,58 +20,59 @@ namespace fs = std::filesystem;
 using Contents = std::map<std::string, std::string>;  // name: bytes
 
 // The system's calls, after whatever a test does first. A test's action may
-// return an error number for the call to fail with instead.
+// return an error for the call to fail with instead.
 class ActingFolderCalls : public vesmor::FolderCalls {
  public:
-  std::function<int(const std::string& from, const std::string& to)> onRename;
+  using SystemError = toolkit::SystemError;
+  std::function<SystemError(const std::string& from, const std::string& to)> onRename;
   std::function<void(const std::string& from, const std::string& to)> afterRename;
-  std::function<int(const std::string& name)> onRemove;
+  std::function<SystemError(const std::string& name)> onRemove;
   // Once no program can begin to write into a file set aside unseen.
   std::function<void()> afterKeepingWritersOut;
   // Where a deletion holds the file instead (Windows): before it is opened,
   // and while it is held, before it is marked to go.
-  std::function<int(const std::string& name)> onOpenForDeletion;
-  std::function<int()> onDeleteWhenClosed;
+  std::function<SystemError(const std::string& name)> onOpenForDeletion;
+  std::function<SystemError()> onDeleteWhenClosed;
 
-  int renameNoReplace(const toolkit::Folder& folder, const std::string& from,
-                      const std::string& to) override {
+  SystemError renameNoReplace(const toolkit::Folder& folder, const std::string& from,
+                              const std::string& to) override {
     if (onRename) {
-      if (const int error = onRename(from, to)) return error;
+      if (const SystemError error = onRename(from, to)) return error;
     }
-    const int error = FolderCalls::renameNoReplace(folder, from, to);
-    if (error == 0 && afterRename) afterRename(from, to);
+    const SystemError error = FolderCalls::renameNoReplace(folder, from, to);
+    if (!error && afterRename) afterRename(from, to);
     return error;
   }
-  int renameToFreshName(const toolkit::Folder& folder, const std::string& from,
-                        const std::string& to) override {
+  SystemError renameToFreshName(const toolkit::Folder& folder, const std::string& from,
+                                const std::string& to) override {
     if (onRename) {
-      if (const int error = onRename(from, to)) return error;
+      if (const SystemError error = onRename(from, to)) return error;
     }
-    const int error = FolderCalls::renameToFreshName(folder, from, to);
-    if (error == 0 && afterRename) afterRename(from, to);
+    const SystemError error = FolderCalls::renameToFreshName(folder, from, to);
+    if (!error && afterRename) afterRename(from, to);
     return error;
   }
-  int keepWritersOut(int descriptor) override {
-    const int error = FolderCalls::keepWritersOut(descriptor);
-    if (error == 0 && afterKeepingWritersOut) afterKeepingWritersOut();
+  SystemError keepWritersOut(int descriptor) override {
+    const SystemError error = FolderCalls::keepWritersOut(descriptor);
+    if (!error && afterKeepingWritersOut) afterKeepingWritersOut();
     return error;
   }
-  int remove(const toolkit::Folder& folder, const std::string& name) override {
+  SystemError remove(const toolkit::Folder& folder, const std::string& name) override {
     if (onRemove) {
-      if (const int error = onRemove(name)) return error;
+      if (const SystemError error = onRemove(name)) return error;
     }
     return FolderCalls::remove(folder, name);
   }
-  int openForDeletion(const toolkit::Folder& folder, const std::string& name,
-                      int& descriptor) override {
+  SystemError openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                              int& descriptor) override {
     if (onOpenForDeletion) {
-      if (const int error = onOpenForDeletion(name)) return error;
+      if (const SystemError error = onOpenForDeletion(name)) return error;
     }
     return FolderCalls::openForDeletion(folder, name, descriptor);
   }
-  int deleteWhenClosed(int descriptor) override {
+  SystemError deleteWhenClosed(int descriptor) override {
     if (onDeleteWhenClosed) {
-      if (const int error = onDeleteWhenClosed()) return error;
+      if (const SystemError error = onDeleteWhenClosed()) return error;
     }
     return FolderCalls::deleteWhenClosed(descriptor);
   }
@@ -86,11 +87,11 @@ inline void atDeletionOf(ActingFolderCalls& calls, const std::string& name,
   auto once = std::make_shared<bool>(false);
   calls.onRename = [name, action, once](const std::string& from, const std::string& to) {
     if (from == name && isPrivate(to) && !std::exchange(*once, true)) action();
-    return 0;
+    return toolkit::SystemError();
   };
   calls.onOpenForDeletion = [name, action, once](const std::string& opened) {
     if (opened == name && !std::exchange(*once, true)) action();
-    return 0;
+    return toolkit::SystemError();
   };
 }
 

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/core/temp_folder.h"
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/folder_actions.h"
-#include "toolkit/core/platform.h"
+#include "toolkit/core/system/which_system.h"
 
 using Names = std::vector<std::string>;
 
@@ -81,7 +81,7 @@ TEST(HeldDeletion, OtherProgramsAtEachStep) {
     bool held = false;
     calls.onOpenForDeletion = [&](const std::string& name) {
       if (name == "b.txt" && c.beforeHeld) c.beforeHeld(folder);
-      return 0;
+      return toolkit::SystemError();
     };
     calls.onDeleteWhenClosed = [&] {
       held = true;
@@ -91,7 +91,7 @@ TEST(HeldDeletion, OtherProgramsAtEachStep) {
       std::error_code error;
       fs::rename(folder.path() / "b.txt", folder.path() / "c.txt", error);
       EXPECT_TRUE(error);
-      return 0;
+      return toolkit::SystemError();
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
@@ -127,15 +127,15 @@ TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
     // The writer keeps the file open until the click is over.
     struct WriterAtTheFirstHold : ActingFolderCalls {
       TempFolder folder;
-      int firstError = -1;
+      std::optional<toolkit::SystemError> firstError;
       std::ofstream writer;
-      int openForDeletion(const toolkit::Folder& in, const std::string& name,
-                          int& descriptor) override {
-        if (firstError >= 0) return FolderCalls::openForDeletion(in, name, descriptor);
+      toolkit::SystemError openForDeletion(const toolkit::Folder& in, const std::string& name,
+                                           int& descriptor) override {
+        if (firstError) return FolderCalls::openForDeletion(in, name, descriptor);
         writer.open(folder.path() / name, std::ios::binary | std::ios::app);
         EXPECT_TRUE(writer.is_open());
         firstError = FolderCalls::openForDeletion(in, name, descriptor);
-        return firstError;
+        return *firstError;
       }
     } calls;
     calls.folder.write("a.txt", kText);
@@ -144,7 +144,8 @@ TEST(HeldDeletion, ACopyOpenForWritingElsewhereStays) {
     const Button1Click click = clickButton1(ops, calls);
     calls.writer.close();
     EXPECT_EQ(click.error, "");
-    EXPECT_EQ(calls.firstError, EBUSY);
+    ASSERT_TRUE(calls.firstError);
+    EXPECT_EQ(calls.firstError->kind(), toolkit::SystemError::Kind::kInUse);
     EXPECT_EQ(ops.deletedNames(), Names{"a.txt"});
     EXPECT_EQ(contentsOf(calls.folder.path()), (Contents{{"b.txt", kText}}));
   }
@@ -164,7 +165,7 @@ TEST(HeldDeletion, TheJournalComesFirstAndTheSystemsRefusalStops) {
     calls.onDeleteWhenClosed = [&] {
       journal.flush();
       EXPECT_EQ(journalEvents(journal.file()), (Names{"session", "deleting"}));
-      return 0;
+      return toolkit::SystemError();
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     EXPECT_EQ(clickButton1(ops, calls, journal).error, "");
@@ -188,11 +189,12 @@ TEST(HeldDeletion, TheJournalComesFirstAndTheSystemsRefusalStops) {
     folder.write("a.txt", kText);
     folder.write("b.txt", kText);
     ActingFolderCalls calls;
-    calls.onDeleteWhenClosed = [] { return EACCES; };
+    const auto refusal = toolkit::SystemError::of(toolkit::SystemError::Kind::kAccessDenied);
+    calls.onDeleteWhenClosed = [&] { return refusal; };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     const Button1Click click = clickButton1(ops, calls);
     EXPECT_EQ(click.error, "Cannot delete file \"" + (folder.path() / "b.txt").string() + "\". " +
-                               toolkit::systemErrorDescription(EACCES));
+                               toolkit::systemErrorDescription(refusal));
     EXPECT_EQ(contentsOf(folder.path()), (Contents{{"a.txt", kText}, {"b.txt", kText}}));
   }
 }

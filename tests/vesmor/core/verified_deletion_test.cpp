@@ -28,6 +28,7 @@
 #include "tests/vesmor/core/button1_click.h"
 #include "tests/vesmor/core/coarse_clock_folder.h"
 #include "tests/vesmor/core/folder_actions.h"
+#include "toolkit/core/system/writers.h"
 #include "vesmor/core/file_survey.h"
 #include "vesmor/core/held_handle_deletion.h"
 #include "vesmor/core/leftover_restore.h"
@@ -36,6 +37,7 @@
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 using Contents = std::map<std::string, std::string>;  // name: bytes
+using toolkit::SystemError;
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST(VerifiedDeletion, FilesReplacedBetweenComparisonAndDeletion) {
       if (isPrivate(from) && to == "b.txt" && putBack++ == 0 && c.whenPutBack) {
         c.whenPutBack(folder);
       }
-      return 0;
+      return SystemError();
     };
     calls.afterRename = [&](const std::string& from, const std::string& to) {
       if (from == "b.txt" && isPrivate(to) && aside++ == 0 && c.whenAside) c.whenAside(folder, to);
@@ -191,7 +193,7 @@ void writeInPlaceAtEveryStep(const fs::path& base) {
         written = true;
         writeNow("b.txt");
       }
-      return 0;
+      return SystemError();
     };
     calls.afterRename = [&](const std::string& from, const std::string& to) {
       if (c.step == Step::kOnceSetAside && from == "b.txt" && isPrivate(to) && !written) {
@@ -255,12 +257,12 @@ TEST(VerifiedDeletion, AFileWrittenUnseenIsJudgedByItsTextWhenSetAside) {
     ActingFolderCalls calls;
     bool written = false;
     calls.onRename = [&](const std::string& from, const std::string& to) {
-      if (from != "c.txt" || !isPrivate(to) || std::exchange(written, true)) return 0;
+      if (from != "c.txt" || !isPrivate(to) || std::exchange(written, true)) return SystemError();
       vesmor::FileSignature before, after;
       vesmor::currentSignature(held, "c.txt", before);
       std::fstream(folder / "c.txt", std::ios::binary | std::ios::in | std::ios::out) << kOther;
       unseen = vesmor::currentSignature(held, "c.txt", after) && after == before;
-      return 0;
+      return SystemError();
     };
 
     const Button1Click click = clickButton1(ops, calls);
@@ -376,9 +378,12 @@ TEST(VerifiedDeletion, ACopyOpenForWritingElsewhereStays) {
     const TempFolder probe;
     probe.write("x", "x");
     const int fd = ::open((probe.path() / "x").c_str(), O_RDONLY | O_CLOEXEC);
-    const int error = toolkit::platform::keepWritersOut(fd);
+    const SystemError error = toolkit::platform::keepWritersOut(fd);
     ::close(fd);
-    if (error != 0) GTEST_SKIP() << "this system cannot keep writers out: " << std::strerror(error);
+    if (error) {
+      GTEST_SKIP() << "this system cannot keep writers out: "
+                   << toolkit::systemErrorDescription(error);
+    }
   }
   for (const int mode : {O_WRONLY, O_RDONLY}) {
     SCOPED_TRACE(mode == O_WRONLY ? "open for writing" : "open for reading");
@@ -457,7 +462,7 @@ void clickWhileWritersWriteInPlace(const fs::path& folder, bool restoreTimes) {
       const std::lock_guard lock(mutex);
       freedWrongly.push_back(original[1].str() + " holding " + bytes);
     }
-    return 0;
+    return SystemError();
   };
   std::size_t deletions = 0;
   int clicks = 0;
@@ -499,16 +504,16 @@ TEST(VerifiedDeletion, NoTextLostWhileOtherProgramsWriteInPlaceWhereTimesStepByS
 TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
   struct Case {
     std::string title;
-    int setAsideError = 0;  // taking b.txt out of the folder
-    int freeingError = 0;   // freeing it afterwards
+    SystemError setAsideError;  // taking b.txt out of the folder
+    SystemError freeingError;   // freeing it afterwards
     std::string description;
     Names deleted;
   };
   const std::vector<Case> cases = {
-      {"folder not writable", EACCES, 0, "Permission denied", {}},
-      {"sticky folder, other owner", EPERM, 0, "Operation not permitted", {}},
-      {"read-only file system", EROFS, 0, "Read-only file system", {}},
-      {"freeing fails", 0, EIO, "Input/output error", {}},
+      {"folder not writable", SystemError::ofCode(EACCES), {}, "Permission denied", {}},
+      {"sticky folder, other owner", SystemError::ofCode(EPERM), {}, "Operation not permitted", {}},
+      {"read-only file system", SystemError::ofCode(EROFS), {}, "Read-only file system", {}},
+      {"freeing fails", {}, SystemError::ofCode(EIO), "Input/output error", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -518,7 +523,7 @@ TEST(VerifiedDeletion, DeletionsTheSystemRefusesEndThePass) {
     folder.write("c.txt", kOther);
     ActingFolderCalls calls;
     calls.onRename = [&](const std::string& from, const std::string& to) {
-      return from == "b.txt" && isPrivate(to) ? c.setAsideError : 0;
+      return from == "b.txt" && isPrivate(to) ? c.setAsideError : SystemError();
     };
     calls.onRemove = [&](const std::string&) { return c.freeingError; };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
@@ -557,14 +562,14 @@ TEST(VerifiedDeletion, AFolderThatStopsBeingWritableMidClick) {
   std::atomic<bool> writable = true;
   calls.onRename = [&](const std::string&, const std::string& to) {
     if (isPrivate(to) && ++asked > kWritableFor) writable = false;
-    return writable ? 0 : EACCES;
+    return writable ? SystemError() : SystemError::ofCode(EACCES);
   };
   calls.afterRename = [&](const std::string&, const std::string& to) {
     if (isPrivate(to)) ++setAside;
   };
   calls.onRemove = [&](const std::string&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return writable ? 0 : EACCES;
+    return writable ? SystemError() : SystemError::ofCode(EACCES);
   };
   vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
 
@@ -619,7 +624,7 @@ TEST(VerifiedDeletion, SlowFreesOverlapAndEndWithTheClick) {
       const bool fails =
           !refused.empty() && name.size() > refused.size() &&
           name.compare(name.size() - refused.size() - 1, std::string::npos, "-" + refused) == 0;
-      return fails ? EIO : 0;
+      return fails ? SystemError::ofCode(EIO) : SystemError();
     };
     vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
     vesmor::DuplicateRemoval removal(vesmor::scratchJournal(), calls);
@@ -659,16 +664,16 @@ namespace {
 // opened for its deletion goes when it is marked so.
 class HeldCallsHere : public vesmor::FolderCalls {
  public:
-  int openForDeletion(const toolkit::Folder& folder, const std::string& name,
-                      int& descriptor) override {
+  SystemError openForDeletion(const toolkit::Folder& folder, const std::string& name,
+                              int& descriptor) override {
     descriptor = ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return errno;
+    if (descriptor < 0) return SystemError::last();
     held_[descriptor] = {&folder, name};
-    return 0;
+    return {};
   }
-  int deleteWhenClosed(int descriptor) override {
+  SystemError deleteWhenClosed(int descriptor) override {
     const auto& [folder, name] = held_.at(descriptor);
-    return ::unlinkat(folder->descriptor(), name.c_str(), 0) == 0 ? 0 : errno;
+    return SystemError::lastUnless(::unlinkat(folder->descriptor(), name.c_str(), 0) == 0);
   }
 
  private:

@@ -11,15 +11,22 @@
 #include <thread>
 
 #include "testing/core/deep_folder.h"
+#include "testing/core/system_texts.h"
 #include "testing/widgets/run_until_ended.h"
 #include "testing/widgets/wheel_input.h"
 #include "tests/vesmor/window/main_window_fixture.h"
+#include "toolkit/core/error.h"
 #include "toolkit/core/folder_listing.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/core/start_folder.h"
+#include "toolkit/core/system/files.h"
+#include "toolkit/core/system/paths.h"
 #include "toolkit/widgets/busy_scope.h"
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/set_aside.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -223,10 +230,35 @@ TEST_F(MainFormTest, PreviewingAVanishedFileIsReportedAndKeepsTheShownText) {
 
   clickRow(*form->FileListBox1, 1);
   const std::string path = (folder.path() / "b.txt").string();
-  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path +
-                                                      "\". No such file or directory.")});
+  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path + "\". " +
+                                                      fileNotFoundDescription() + ".")});
   EXPECT_EQ(memo1Text(*form), "a");
 }
+
+#ifdef _WIN32
+// A file another program holds without sharing cannot be previewed, and the
+// report says why in the system's own words (a sharing violation), not in
+// the C runtime's POSIX ones.
+TEST_F(MainFormTest, PreviewingAFileHeldElsewhereReportsTheSystemsOwnText) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "b");
+  start();
+  clickRow(*form->FileListBox1, 0);
+  const HANDLE holder = CreateFileW((folder.path() / "b.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  clickRow(*form->FileListBox1, 1);
+  CloseHandle(holder);
+  const std::string description = toolkit::systemErrorDescription(
+      toolkit::SystemError::ofCode(static_cast<int>(ERROR_SHARING_VIOLATION)));
+  const std::string path = toolkit::platform::bytesOf(folder.path() / "b.txt");
+  EXPECT_EQ(boxes.calls(),
+            std::vector<Call>{errorBox("Cannot open file \"" + path + "\". " + description + ".")});
+  EXPECT_EQ(description.find("Device or resource busy"), std::string::npos) << description;
+  EXPECT_EQ(memo1Text(*form), "a");
+}
+#endif
 
 TEST_F(MainFormTest, ACtrlClickThatUnselectsTheFileKeepsThePreviewWithoutAnError) {
   folder.write("a.txt", "a");
@@ -470,8 +502,8 @@ TEST_F(Button1Test, AReferenceFileThatVanishedEndsTheClickWithItsNameShown) {
 
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   const std::string path = (folder.path() / "a.txt").string();
-  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path +
-                                                      "\". No such file or directory.")});
+  EXPECT_EQ(boxes.calls(), std::vector<Call>{errorBox("Cannot open file \"" + path + "\". " +
+                                                      fileNotFoundDescription() + ".")});
   EXPECT_EQ(form->Label3->caption(), "Nr : 1 - a.txt");
   EXPECT_EQ(memo1Text(*form), "B");  // the failed load left the preview
   EXPECT_TRUE(folder.exists("c.txt"));

@@ -1,4 +1,4 @@
-#include "toolkit/core/system_path_windows.h"
+#include "toolkit/core/system/system_path_windows.h"
 
 #include <windows.h>
 
