@@ -57,7 +57,7 @@ void RenameAsideDeletion::letGo() {
 // lease keeps every writer out while its copies are compared (one that asks
 // to open it for writing waits until the lease goes), so its text is read
 // once. Without a lease (another program writes it, or it is another user's)
-// it is read again for each copy.
+// it is read again for each copy, unless it already surprised this click.
 bool RenameAsideDeletion::keepFrom(const toolkit::Folder& folder, const ListedFile& kept) {
   if (folder_ && folder_ != &folder) letGo();
   folder_ = &folder;
@@ -71,7 +71,15 @@ bool RenameAsideDeletion::keepFrom(const toolkit::Folder& folder, const ListedFi
     return false;
   }
   keptSignature_ = opened;
-  keptLeased_ = !toolkit::platform::keepWritersOut(keptLoader_.keptDescriptor());
+  keptLeased_ = !calls_.keepWritersOut(keptLoader_.keptDescriptor());
+  // A kept file that turned out otherwise earlier in this click (a program
+  // waited to write it, or it changed) may be in a writer's hands by now,
+  // about to write after the last comparison: its copies go only while it is
+  // held against writers.
+  if (!keptLeased_ && kept.surprises > 0) {
+    keptLoader_.closeKeptFile();
+    return false;
+  }
   return true;
 }
 

@@ -27,7 +27,9 @@ class ActingFolderCalls : public vesmor::FolderCalls {
   std::function<SystemError(const std::string& from, const std::string& to)> onRename;
   std::function<void(const std::string& from, const std::string& to)> afterRename;
   std::function<SystemError(const std::string& name)> onRemove;
-  // Once no program can begin to write into a file set aside unseen.
+  // Before the lease on a file (a copy set aside, or the file kept) is asked
+  // for, and once no program can begin to write into it unseen.
+  std::function<void(int descriptor)> beforeKeepingWritersOut;
   std::function<void()> afterKeepingWritersOut;
   // Where a deletion holds the file instead (Windows): before it is opened,
   // and while it is held, before it is marked to go.
@@ -53,6 +55,7 @@ class ActingFolderCalls : public vesmor::FolderCalls {
     return error;
   }
   SystemError keepWritersOut(int descriptor) override {
+    if (beforeKeepingWritersOut) beforeKeepingWritersOut(descriptor);
     const SystemError error = FolderCalls::keepWritersOut(descriptor);
     if (!error && afterKeepingWritersOut) afterKeepingWritersOut();
     return error;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -439,6 +440,70 @@ TEST(VerifiedDeletion, ACopyAProgramBeginsToOpenForWritingGetsItsNameBack) {
     EXPECT_EQ(ops.deletedNames(), Names{writerBegins ? "a.txt" : "b.txt"});
     EXPECT_EQ(contentsOf(folder.path()), (Contents{{writerBegins ? "b.txt" : "a.txt", kText}}));
   }
+}
+
+// A program that asks to write the kept file while a copy is compared waits
+// for the lease, and the copy gets its name back. Once let in, it holds the
+// file open for writing while the click plans again, and writes only after
+// the last comparison: the kept file cannot be held then, and a file that
+// surprised once is not trusted without its lease, so nothing goes.
+TEST(VerifiedDeletion, AKeptFileAWriterWaitedForIsTrustedOnlyUnderItsLease) {
+  TempFolder folder;
+  folder.write("a.txt", kText);
+  folder.write("b.txt", kText);
+  const fs::path kept = folder.path() / "a.txt";
+  struct stat keptStatus {};
+  ASSERT_EQ(::stat(kept.c_str(), &keptStatus), 0);
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool writerIn = false, writeNow = false;
+  std::thread writer;
+  ActingFolderCalls calls;
+  calls.onRename = [&](const std::string& from, const std::string& to) {
+    if (from != "b.txt" || !isPrivate(to) || writer.joinable()) return SystemError();
+    // Asking breaks the lease; the writer then waits until it is let in.
+    const int asked = ::open(kept.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_LT(asked, 0) << "the kept file was not held against writers";
+    if (asked >= 0) ::close(asked);
+    writer = std::thread([&] {
+      const int fd = ::open(kept.c_str(), O_WRONLY | O_CLOEXEC);
+      std::unique_lock lock(mutex);
+      writerIn = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(20), [&] { return writeNow; });
+      if (fd >= 0) {
+        EXPECT_EQ(::pwrite(fd, kOther.data(), kOther.size(), 0),
+                  static_cast<ssize_t>(kOther.size()));
+        ::close(fd);
+      }
+    });
+    return SystemError();
+  };
+  int keptLeases = 0;
+  calls.beforeKeepingWritersOut = [&](int descriptor) {
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0 || held.st_ino != keptStatus.st_ino) return;
+    if (++keptLeases != 2) return;
+    // The click plans again: the writer is in before the kept file is held.
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return writerIn; }))
+        << "the writer was never let in";
+  };
+  vesmor::PassRecorder ops(toolkit::readFileList(folder.path(), "*.txt"));
+
+  const Button1Click click = clickButton1(ops, calls);
+  {
+    const std::lock_guard lock(mutex);
+    writeNow = true;
+  }
+  changed.notify_all();
+  if (writer.joinable()) writer.join();
+
+  EXPECT_EQ(click.error, "");
+  EXPECT_GE(keptLeases, 2);
+  EXPECT_EQ(ops.deletedNames(), Names{});
+  EXPECT_EQ(contentsOf(folder.path()), (Contents{{"a.txt", kOther}, {"b.txt", kText}}));
 }
 
 namespace {
