@@ -4,11 +4,13 @@
 #include "vesmor/core/deletion_journal.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -311,7 +313,9 @@ TEST(LeftoverRestore, AWorkingVesmorsFileStaysItsOwnWhenItsLockFileIsRemoved) {
 }
 
 // A Vesmor killed at any moment of its click loses no text: once the folder is
-// listed again, every text is there, and nothing stays hidden.
+// listed again, every text is there, and nothing stays hidden. Half the
+// moments are counted from the start, half from the first file set aside, so
+// that some fall while files are on their way out however slow the machine.
 TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
   constexpr int kRounds = 40;
   std::mt19937 random(20261215);
@@ -325,10 +329,19 @@ TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
       folder.write("f" + std::to_string(100 + file) + ".txt", text);
       texts.insert(text);
     }
+    int firstAside[2];
+    ASSERT_EQ(::pipe(firstAside), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+      ::close(firstAside[0]);
       vesmor::DeletionJournal journal(state.path());
       ActingFolderCalls slowDisk;  // frees wait for the device, so files wait set aside
+      std::atomic<bool> told = false;
+      slowDisk.afterRename = [&](const std::string&, const std::string& to) {
+        if (isPrivate(to) && !told.exchange(true)) {
+          [[maybe_unused]] const auto written = ::write(firstAside[1], "!", 1);
+        }
+      };
       slowDisk.onRemove = [](const std::string&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return toolkit::SystemError();
@@ -337,7 +350,15 @@ TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
       clickButton1(ops, slowDisk, journal);
       ::_exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::close(firstAside[1]);
+    if (round % 2 == 1) {
+      struct pollfd told {firstAside[0], POLLIN, 0};
+      EXPECT_EQ(::poll(&told, 1, 20000), 1) << "no file was set aside";
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    }
+    ::close(firstAside[0]);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     for (const auto& [name, bytes] : contentsOf(folder.path()))
