@@ -32,7 +32,8 @@ class PassOperations {
   // starting. The text is not passed: the window may load the file itself,
   // and may skip loads that follow one another faster than anyone can read.
   // When the reference goes later in the pass (and may be gone by the time
-  // the window loads it), its text is that of `holdingItsText`, which stays.
+  // the window loads it), its text is that of `holdingItsText`, which stays:
+  // the window reads that file, never a copy a deletion may be taking.
   virtual void showReferenceFile(const std::string& name, const std::string& holdingItsText) = 0;
   virtual void clearReferenceView() = 0;
   virtual void clearComparedView() = 0;

@@ -77,12 +77,15 @@ void WindowPassOperations::showReferenceView() noexcept {
   ViewContent content = referenceWanted_.content;
   if (content == ViewContent::kFile) {
     try {
+      // The file that keeps the reference's text to the end of the pass: the
+      // reference itself may be a copy that a deletion is about to take, and
+      // on Windows a file open for reading cannot be deleted: the deletion
+      // would find it in use and keep it.
       try {
-        referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.file));
-      } catch (...) {
-        // Deleted ahead of the turns shown: its text stays in the other file.
-        if (referenceWanted_.sameText == referenceWanted_.file) throw;
         referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.sameText));
+      } catch (...) {
+        if (referenceWanted_.sameText == referenceWanted_.file) throw;
+        referenceView_.setText(toolkit::readWholeFile(files_.folder(), referenceWanted_.file));
       }
       return;
     } catch (...) {

@@ -23,6 +23,7 @@
 #include "toolkit/widgets/busy_scope.h"
 #include "vesmor/core/deletion_journal.h"
 #include "vesmor/core/set_aside.h"
+#include "vesmor/window/window_pass_operations.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -427,6 +428,34 @@ TEST_F(Button1Test, Label3AndMemo1FollowThePassesWhileTheyRunAndInputIsIgnored) 
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->FileListBox1->items(), (Names{"b.txt", "d.txt"}));
+}
+
+// Memo1 shows a turn's text from the file that keeps it to the end of the
+// pass, never from the reference itself when that goes later: a deletion
+// may be opening it (on Windows an open file cannot be deleted). The texts
+// differ here only to tell which file was read.
+TEST_F(Button1Test, Memo1ReadsTheReferencesTextFromTheFileThatKeepsIt) {
+  folder.write("a.txt", "copy\n");
+  folder.write("d.txt", "kept\n");
+  start();
+  vesmor::WindowPassOperations ops(*form->FileListBox1, *form->Label3, *form->Memo1, *form->Memo2,
+                                   *form->Gauge1);
+  const struct {
+    const char* reference;
+    const char* holder;
+    const char* shown;
+  } cases[] = {{"a.txt", "d.txt", "kept\n"},
+               {"d.txt", "d.txt", "kept\n"},
+               {"a.txt", "gone.txt", "copy\n"}};  // the holder unreadable: the reference
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + " kept in " + c.holder);
+    form->Memo1->clear();
+    {
+      const vesmor::WindowPassOperations::Run run(ops);
+      ops.showReferenceFile(c.reference, c.holder);
+    }
+    EXPECT_EQ(memo1Text(*form), c.shown);
+  }
 }
 
 // Records which names the list drew at each of its paints, drawing them with
