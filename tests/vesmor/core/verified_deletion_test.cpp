@@ -167,12 +167,16 @@ void writeInPlaceAtEveryStep(const fs::path& base) {
     write("a.txt", kText);
     write("b.txt", kText);
     std::thread keptWriter;
+    std::atomic<bool> keptWriterWaits = false, keptWriterIn = false;
     const auto writeNow = [&](const std::string& privateName) {
       const fs::path file = folder / (c.candidate ? privateName : "a.txt");
-      const auto write = [file, restoresTime = c.restoresTime] {
+      const auto write = [file, restoresTime = c.restoresTime, &keptWriterIn] {
         struct stat before {};
         ::stat(file.c_str(), &before);
-        std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << kOther;
+        std::fstream opened(file, std::ios::binary | std::ios::in | std::ios::out);
+        keptWriterIn = true;
+        opened << kOther;
+        opened.close();
         if (!restoresTime) return;
         const struct timespec times[2] = {before.st_atim, before.st_mtim};
         ::utimensat(AT_FDCWD, file.c_str(), times, 0);
@@ -184,10 +188,27 @@ void writeInPlaceAtEveryStep(const fs::path& base) {
         if (asked >= 0) ::close(asked);
         write();
       } else {
+        keptWriterWaits = true;
         keptWriter = std::thread(write);
       }
     };
     ActingFolderCalls calls;
+    // The writer that waits is let in once the copy got its name back: it is
+    // in before the kept file is held again (else it could open it only
+    // after the click, as a program that writes the kept file later does).
+    struct stat keptStatus {};
+    ASSERT_EQ(::stat((folder / "a.txt").c_str(), &keptStatus), 0);
+    int keptLeases = 0;
+    calls.beforeKeepingWritersOut = [&](int descriptor) {
+      struct stat held {};
+      if (::fstat(descriptor, &held) != 0 || held.st_ino != keptStatus.st_ino) return;
+      if (++keptLeases < 2 || !keptWriterWaits) return;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!keptWriterIn && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(keptWriterIn) << "the writer was never let in";
+    };
     bool written = false;
     calls.onRename = [&](const std::string& from, const std::string& to) {
       if (c.step == Step::kBeforeSetAside && from == "b.txt" && isPrivate(to) && !written) {
