@@ -352,7 +352,7 @@ TEST(LeftoverRestore, KilledAtRandomMomentsLosesNothing) {
     }
     ::close(firstAside[1]);
     if (round % 2 == 1) {
-      struct pollfd told {firstAside[0], POLLIN, 0};
+      pollfd told = {firstAside[0], POLLIN, 0};
       EXPECT_EQ(::poll(&told, 1, 20000), 1) << "no file was set aside";
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
     } else {
