@@ -23,7 +23,7 @@ DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
 
 }  // namespace
 
-RenameAsideDeletion::~RenameAsideDeletion() { letGo(); }
+RenameAsideDeletion::~RenameAsideDeletion() { RenameAsideDeletion::letGo(); }
 
 void RenameAsideDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
   if (file.signature.nameIsLink()) return;
