@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "toolkit/core/folder.h"
 #include "vesmor/core/deletion_journal.h"
@@ -32,6 +33,26 @@ struct DeletionResult {
   // For kFailed: the journal's error, or the system's refusal of this copy.
   std::exception_ptr error;
   toolkit::SystemError systemError{};
+
+  static DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
+    DeletionResult result;
+    result.kind = Kind::kStays;
+    result.copySurprised = copySurprised;
+    result.keptSurprised = keptSurprised;
+    return result;
+  }
+  static DeletionResult failed(toolkit::SystemError systemError, std::exception_ptr error = {}) {
+    DeletionResult result;
+    result.kind = Kind::kFailed;
+    result.systemError = systemError;
+    result.error = std::move(error);
+    return result;
+  }
+  static DeletionResult notTried() {
+    DeletionResult result;
+    result.kind = Kind::kNotTried;
+    return result;
+  }
 };
 
 // What the deletions of one click share across threads: whether one was

@@ -8,14 +8,6 @@ namespace {
 
 using Kind = toolkit::SystemError::Kind;
 
-DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
-  DeletionResult result;
-  result.kind = DeletionResult::Kind::kStays;
-  result.copySurprised = copySurprised;
-  result.keptSurprised = keptSurprised;
-  return result;
-}
-
 }  // namespace
 
 void HeldHandleDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFile& file) {
@@ -34,11 +26,7 @@ void HeldHandleDeletion::askWhetherInUse(const toolkit::Folder& folder, ListedFi
 DeletionResult HeldHandleDeletion::failed(toolkit::SystemError systemError,
                                           std::exception_ptr error) {
   shared_.refused = true;
-  DeletionResult result;
-  result.kind = DeletionResult::Kind::kFailed;
-  result.systemError = systemError;
-  result.error = std::move(error);
-  return result;
+  return DeletionResult::failed(systemError, std::move(error));
 }
 
 bool HeldHandleDeletion::keepFrom(const toolkit::Folder& folder, const ListedFile& kept) {
@@ -48,30 +36,26 @@ bool HeldHandleDeletion::keepFrom(const toolkit::Folder& folder, const ListedFil
 
 DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedFile& copy,
                                           const ListedFile& kept) {
-  if (shared_.refused) {
-    DeletionResult notTried;
-    notTried.kind = DeletionResult::Kind::kNotTried;
-    return notTried;
-  }
+  if (shared_.refused) return DeletionResult::notTried();
   const FileSignature& read = copy.signature;
   int descriptor = -1;
   const toolkit::SystemError openError = calls_.openForDeletion(folder, copy.name, descriptor);
   // Gone meanwhile, or open elsewhere in a way that excludes us (for writing,
   // say): in use, so it stays.
-  if (openError.is(Kind::kNotFound)) return stays(true);
+  if (openError.is(Kind::kNotFound)) return DeletionResult::stays(true);
   if (openError.is(Kind::kInUse)) {
-    DeletionResult inUse = stays(true);
+    DeletionResult inUse = DeletionResult::stays(true);
     inUse.copyInUse = true;
     return inUse;
   }
   if (openError) return failed(openError);
   toolkit::WholeFile held;
-  if (held.adopt(descriptor)) return stays(true);
+  if (held.adopt(descriptor)) return DeletionResult::stays(true);
   const toolkit::FileStatus& now = held.status();
   const bool sameAsRead = read.nameIsLink()
                               ? toolkit::platform::isLinkStatus(now) && read.nameHolds(now)
                               : now == read.file;
-  if (!sameAsRead) return stays(true);
+  if (!sameAsRead) return DeletionResult::stays(true);
 
   const auto releaseBoth = [&] {
     copyLoader_.closeKeptFile();
@@ -83,7 +67,7 @@ DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedF
       keptLoader_.tryLoadText(folder, kept.name, keptNow, failure, TextLoader::Keep::kHold);
   if (failure || !sameIdentity(keptNow, keptSignature_)) {
     keptLoader_.closeKeptFile();
-    return stays(false, true);
+    return DeletionResult::stays(false, true);
   }
   copyLoader_.keepFile(std::move(held));
   if (!read.nameIsLink()) {
@@ -91,7 +75,7 @@ DeletionResult HeldHandleDeletion::remove(const toolkit::Folder& folder, ListedF
     const auto copyText = copyLoader_.rereadKeptFile();
     if (!copyText || *copyText != keptText) {
       releaseBoth();
-      return stays(true, true);
+      return DeletionResult::stays(true, true);
     }
   }
   try {

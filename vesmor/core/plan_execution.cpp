@@ -98,13 +98,9 @@ void PlanExecution::carryOut(const std::vector<std::size_t>& deletions, std::uin
       const std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    DeletionResult result;
-    if (keptAsPlanned) {
-      result = deletion->remove(folder_, *names_[plan_.deletions[index].copy], keptFile);
-    } else {
-      result.kind = DeletionResult::Kind::kStays;
-      result.keptSurprised = true;
-    }
+    DeletionResult result =
+        keptAsPlanned ? deletion->remove(folder_, *names_[plan_.deletions[index].copy], keptFile)
+                      : DeletionResult::stays(false, true);
     const std::lock_guard lock(mutex_);
     results_[index] = std::move(result);
     finished_[index] = true;

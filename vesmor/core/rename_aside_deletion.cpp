@@ -13,14 +13,6 @@ using Kind = toolkit::SystemError::Kind;
 // Renames of a file to a fresh private name before the attempt is given up.
 constexpr int kMostPrivateNames = 100;
 
-DeletionResult stays(bool copySurprised, bool keptSurprised = false) {
-  DeletionResult result;
-  result.kind = DeletionResult::Kind::kStays;
-  result.copySurprised = copySurprised;
-  result.keptSurprised = keptSurprised;
-  return result;
-}
-
 }  // namespace
 
 RenameAsideDeletion::~RenameAsideDeletion() { RenameAsideDeletion::letGo(); }
@@ -109,15 +101,12 @@ DeletionResult RenameAsideDeletion::giveBack(const toolkit::Folder& folder,
   } else {
     ++shared_.hidden;
   }
-  return stays(true, keptSurprised);
+  return DeletionResult::stays(true, keptSurprised);
 }
 
 DeletionResult RenameAsideDeletion::refusedBySystem(toolkit::SystemError error) {
   shared_.refused = true;
-  DeletionResult result;
-  result.kind = DeletionResult::Kind::kFailed;
-  result.systemError = error;
-  return result;
+  return DeletionResult::failed(error);
 }
 
 // The journal hears of it first, so that a crash at any moment after leaves a
@@ -135,7 +124,7 @@ std::optional<DeletionResult> RenameAsideDeletion::setAsideJournalled(const tool
       const toolkit::SystemError error = setAside(calls_, folder, copy.name, privateName);
       if (!error) return std::nullopt;
       journal_.notSetAside(folder, privateName);
-      if (error.is(Kind::kNotFound)) return stays(true);  // gone meanwhile
+      if (error.is(Kind::kNotFound)) return DeletionResult::stays(true);  // gone meanwhile
       if (error.is(Kind::kNameTooLong) && !cut) {
         cut = true;
       } else if (!error.is(Kind::kExists) || attempt + 1 == kMostPrivateNames) {
@@ -144,27 +133,20 @@ std::optional<DeletionResult> RenameAsideDeletion::setAsideJournalled(const tool
     }
   } catch (...) {
     shared_.refused = true;
-    DeletionResult failed;
-    failed.kind = DeletionResult::Kind::kFailed;
-    failed.error = std::current_exception();
-    return failed;
+    return DeletionResult::failed({}, std::current_exception());
   }
 }
 
 DeletionResult RenameAsideDeletion::remove(const toolkit::Folder& folder, ListedFile& copy,
                                            const ListedFile& kept) {
-  if (shared_.refused) {
-    DeletionResult notTried;
-    notTried.kind = DeletionResult::Kind::kNotTried;
-    return notTried;
-  }
+  if (shared_.refused) return DeletionResult::notTried();
   const FileSignature& read = copy.signature;
   copyLoader_.closeKeptFile();
   if (read.nameIsLink()) return removeLink(folder, copy, kept);
   // The copy as it was read, kept open since, or opened now. What it holds
   // is looked at once it is set aside.
   toolkit::WholeFile opened = std::move(copy.opened);
-  if (!opened.isOpen() && opened.open(folder, copy.name)) return stays(true);
+  if (!opened.isOpen() && opened.open(folder, copy.name)) return DeletionResult::stays(true);
   // The file opened is the one read and compared: what is set aside must be
   // that very file, whatever the name has come to hold meanwhile.
   const toolkit::FileStatus openedAs = opened.status();
@@ -232,10 +214,10 @@ DeletionResult RenameAsideDeletion::removeLink(const toolkit::Folder& folder, Li
   const FileSignature& read = copy.signature;
   FileSignature now;
   const auto keptNow = keptText();
-  if (!keptNow) return stays(false, true);
+  if (!keptNow) return DeletionResult::stays(false, true);
   LoadFailure failure;
   const std::string_view linked = copyLoader_.tryLoadText(folder, copy.name, now, failure);
-  if (failure || !sameIdentity(now, read) || linked != *keptNow) return stays(true);
+  if (failure || !sameIdentity(now, read) || linked != *keptNow) return DeletionResult::stays(true);
   std::string privateName;
   if (auto ended = setAsideJournalled(folder, copy, kept, privateName)) return *ended;
   toolkit::FileStatus moved;
